@@ -1,0 +1,118 @@
+#include "Main.h"
+
+#include "DiscPath.h"
+#include "Form.h"
+#include "JpegImage.h"
+#include "Utils.h"
+#include "AnsiText.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(QWidget *owner)
+    : QWidget(owner)
+{
+    ui.setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    move(211, 131); // the designed place; the window is centred when first shown
+    ui.Image2->setPixmap(QPixmap::fromImage(LoadJpegResource(QStringLiteral(":/forms/cover.jpg"))));
+
+    QPalette bar = ui.Panel1->palette();
+    bar.setColor(QPalette::Window, Qt::black);
+    bar.setColor(QPalette::WindowText, Qt::black); // its caption does not show on the bar
+    ui.Panel1->setPalette(bar);
+    ui.ZRVButton->setAccessibleName(QStringLiteral("ZRVButton"));
+    ui.WFAButton->setAccessibleName(QStringLiteral("WFAButton"));
+    ui.Image2->setAccessibleName(QStringLiteral("Image2"));
+
+    connect(ui.MapsButton, &QAbstractButton::clicked, this, &TForm1::MapsButtonClick);
+    connect(ui.DatabaseButton, &QAbstractButton::clicked, this, &TForm1::DatabaseButtonClick);
+    connect(ui.PublicationButton, &QAbstractButton::clicked, this, &TForm1::PublicationButtonClick);
+    connect(ui.PhotoButton, &QAbstractButton::clicked, this, &TForm1::PhotoButtonClick);
+    connect(ui.DocButton, &QAbstractButton::clicked, this, &TForm1::DocButtonClick);
+    connect(ui.AboutButton, &QAbstractButton::clicked, this, &TForm1::AboutButtonClick);
+    connect(ui.ExploreButton, &QAbstractButton::clicked, this, &TForm1::ExploreButtonClick);
+    connect(ui.ExitButton, &QAbstractButton::clicked, this, &TForm1::ExitButtonClick);
+    connect(ui.ZRVButton, &QAbstractButton::clicked, this, &TForm1::ZRVButtonClick);
+    connect(ui.WFAButton, &QAbstractButton::clicked, this, &TForm1::WFAButtonClick);
+
+    FixedTop = y();
+    FixedLeft = x();
+    FixedHeight = height();
+    FixedWidth = width();
+}
+
+void TForm1::MapsButtonClick()
+{
+}
+
+void TForm1::DatabaseButtonClick()
+{
+}
+
+void TForm1::PublicationButtonClick()
+{
+}
+
+void TForm1::PhotoButtonClick()
+{
+}
+
+void TForm1::AboutButtonClick()
+{
+}
+
+void TForm1::DocButtonClick()
+{
+    ShellOpen(CdRoot() + "cd_manual.pdf");
+}
+
+void TForm1::ExploreButtonClick()
+{
+    // The folder that holds the program, in the desktop's file manager.
+    ShellOpen(CdRoot());
+}
+
+void TForm1::ZRVButtonClick()
+{
+    ShellOpen(QStringToAnsi(ui.ZRVButton->Hint()));
+}
+
+void TForm1::WFAButtonClick()
+{
+    ShellOpen(QStringToAnsi(ui.WFAButton->Hint()));
+}
+
+void TForm1::ExitButtonClick()
+{
+    close();
+}
+
+void TForm1::FormResize()
+{
+    // The window keeps its size: any change puts back the recorded bounds.
+    move(FixedLeft, FixedTop);
+    resize(FixedWidth, FixedHeight);
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (size() != QSize(FixedWidth, FixedHeight) && FixedWidth > 0)
+        FormResize();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen *s = screen()) {
+            const QRect area = s->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Disc texts are 8-bit Windows-1252 bytes. They are kept and compared as bytes and
+// turned into QString only where they are shown.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+// Upper-cases one Windows-1252 byte: a-z, the accented letters a-grave..thorn (but not
+// the division sign) and the pairs s-caron, oe, z-caron, y-diaeresis.
+unsigned char AnsiUpperChar(unsigned char c);
+
+// Upper-cases every byte with AnsiUpperChar.
+std::string AnsiUpperCase(std::string_view text);
+
+// True when both texts are equal after AnsiUpperCase.
+bool AnsiSameText(std::string_view a, std::string_view b);
+
+// Decodes Windows-1252 bytes for display.
+QString AnsiToQString(std::string_view text);
+
+// Encodes display text as Windows-1252; characters outside the code page become '?'.
+std::string QStringToAnsi(const QString &text);

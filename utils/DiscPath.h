@@ -1,0 +1,33 @@
+#pragma once
+// Paths on the disc. Disc paths are written as the windows know them: CdRoot() followed
+// by a relative text with backslashes ("data\\gis_projects\\esri"). NativePath() turns
+// such a text into a path of this file system.
+
+#include <string>
+
+// The folder that holds the running executable, ending in '/'. Asked afresh at every
+// call; nothing caches it.
+std::string CdRoot();
+
+// The folder part of an executable's full path, up to and including its last '/'.
+// A path without a '/' gives "./".
+std::string CdRootOf(const std::string &executablePath);
+
+// Makes CdRoot() report the folder of `executablePath` instead of the real executable's,
+// for tests that stage a disc in a temporary folder. An empty text restores the real one.
+void OverrideExecutablePathForTesting(const std::string &executablePath);
+
+// Turns a disc path into a native one: after the CdRoot() prefix (kept as it is),
+// backslashes become '/', and a component that does not exist with exactly that name is
+// matched without regard to case among the entries of its folder (discs and copies
+// carry names in any case). Components that match nothing are kept as written.
+std::string NativePath(const std::string &discPath);
+
+// True only when a regular file (not a folder) exists at NativePath(discPath).
+bool FileExists(const std::string &discPath);
+
+// Makes NativePath(discPath) the process's current directory; true on success.
+bool SetCurrentDir(const std::string &discPath);
+
+// The process's current directory.
+std::string CurrentDir();

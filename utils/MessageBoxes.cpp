@@ -1,0 +1,78 @@
+#include "MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <deque>
+
+void SimpleMessageBox(const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName("SimpleMessageBox");
+    box.exec();
+}
+
+QString ErrorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowErrorBoxNow(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), ErrorBoxText(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName("ErrorBox");
+    box.exec();
+}
+
+namespace {
+
+std::deque<QString> &PendingErrors()
+{
+    static std::deque<QString> pending;
+    return pending;
+}
+
+bool g_errorBoxShowing = false;
+
+void ShowPendingErrors()
+{
+    if (g_errorBoxShowing)
+        return;
+    g_errorBoxShowing = true;
+    while (!PendingErrors().empty()) {
+        const QString message = PendingErrors().front();
+        PendingErrors().pop_front();
+        ShowErrorBoxNow(message);
+    }
+    g_errorBoxShowing = false;
+}
+
+} // namespace
+
+void QueueErrorBox(const QString &message)
+{
+    PendingErrors().push_back(message);
+    if (PendingErrors().size() == 1 && !g_errorBoxShowing)
+        QMetaObject::invokeMethod(qApp, &ShowPendingErrors, Qt::QueuedConnection);
+}
+
+void ShowOpenFailedNotice(const QString &target)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
+                                QStringLiteral("The desktop could not open \u201C%1\u201D: no program is set up to open it.").arg(target),
+                                QMessageBox::Ok, nullptr);
+    // Owned by a visible window so it takes input beside a modal one; a window that has
+    // just closed itself (an "Open" handler) is about to be destroyed and cannot own it.
+    QWidget *owner = QApplication::activeWindow();
+    if (owner && owner->isVisible())
+        box->setParent(owner, box->windowFlags());
+    box->setObjectName("OpenFailedNotice");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}

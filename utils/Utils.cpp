@@ -1,0 +1,65 @@
+#include "Utils.h"
+
+#include "AnsiText.h"
+#include "DiscPath.h"
+#include "MessageBoxes.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+#include <array>
+#include <string_view>
+
+namespace {
+
+struct Installer {
+    std::uint8_t kind;
+    const char *relativePath;
+};
+
+constexpr std::array<Installer, 2> kInstallers{{
+    {InstallerGisViewer, "software\\arcexplorer2\\ae2setup.exe"},
+    {InstallerPdfReader, "software\\acrobat5\\ar505enu.exe"},
+}};
+
+QUrl UrlFor(const std::string &path)
+{
+    if (IsUrl(path))
+        return QUrl(AnsiToQString(path));
+    if (path.empty())
+        return QUrl();
+    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(NativePath(path))));
+}
+
+} // namespace
+
+bool IsUrl(const std::string &text)
+{
+    static constexpr std::array<std::string_view, 5> kSchemes{"http:", "https:", "mailto:", "ftp:", "file:"};
+    for (std::string_view scheme : kSchemes)
+        if (text.size() >= scheme.size() && AnsiSameText(std::string_view(text).substr(0, scheme.size()), scheme))
+            return true;
+    return false;
+}
+
+void ShellOpen(std::string path)
+{
+    if (!QDesktopServices::openUrl(UrlFor(path)))
+        ShowOpenFailedNotice(AnsiToQString(path));
+}
+
+bool RunDiscInstaller(std::uint8_t kind)
+{
+    for (const Installer &installer : kInstallers) {
+        if (installer.kind != kind)
+            continue;
+        const std::string path = CdRoot() + installer.relativePath;
+        if (!FileExists(path)) {
+            SimpleMessageBox("File to open does not exist", "File Error");
+            return false;
+        }
+        ShellOpen(path);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Base of the program's dialog windows: closing goes through FormClose (which may ask
+// for the window to be freed), and RunModal() creates, runs and destroys one window.
+
+#include <QDialog>
+#include <memory>
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class Form : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Form(QWidget *owner = nullptr);
+
+    // Ends the window: a modal window's loop returns once the current handler is done.
+    void Close();
+
+    // Set by the scoped owner of RunModal(): a request to free the window on close
+    // is then left to that owner, so the window is destroyed exactly once.
+    void SetScopedOwned(bool owned) { m_scopedOwned = owned; }
+
+protected:
+    // Called as the window closes; `action` starts as caHide and may be changed.
+    virtual void FormClose(TCloseAction &action);
+
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_scopedOwned = false;
+};
+
+// Creates a window of type W, holds it in a scoped owner, runs it modally and destroys it
+// when the modal call returns, also when an exception leaves it. The result is not read.
+template <class W, class... Args>
+void RunModal(Args &&...args)
+{
+    auto window = std::make_unique<W>(std::forward<Args>(args)...);
+    window->SetScopedOwned(true);
+    window->exec();
+}

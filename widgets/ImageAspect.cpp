@@ -1,0 +1,46 @@
+#include "ImageAspect.h"
+
+#include <QPainter>
+#include <cmath>
+
+TImageAspect::TImageAspect(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+QSize TImageAspect::DrawnSize(QSize picture, QSize area)
+{
+    if (picture.isEmpty() || area.isEmpty())
+        return {0, 0};
+    const double ratio = std::min(double(area.width()) / picture.width(), double(area.height()) / picture.height());
+    return {int(picture.width() * ratio), int(picture.height() * ratio)};
+}
+
+void TImageAspect::SetPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_scaled = QPixmap();
+    update();
+}
+
+void TImageAspect::resizeEvent(QResizeEvent *event)
+{
+    m_scaled = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+void TImageAspect::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    const QSize drawn = DrawnSize(m_picture.size(), size());
+    if (drawn.isEmpty())
+        return;
+    const qreal dpr = devicePixelRatioF();
+    if (m_scaled.isNull()) {
+        m_scaled = QPixmap::fromImage(m_picture.scaled(drawn * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled.setDevicePixelRatio(dpr);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_scaled);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A picture area that draws its picture scaled by the smaller of the two ratios, so the
+// picture keeps its proportions, anchored at the top-left corner, smoothly scaled. With
+// no picture it draws nothing.
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+class TImageAspect : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TImageAspect(QWidget *parent = nullptr);
+
+    void SetPicture(const QImage &picture);
+    void ClearPicture() { SetPicture(QImage()); }
+    const QImage &Picture() const { return m_picture; }
+
+    // The size the picture is drawn at in a `area` box: both sides times the smaller
+    // ratio, truncated.
+    static QSize DrawnSize(QSize picture, QSize area);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QImage m_picture;
+    QPixmap m_scaled; // the picture at its drawn size, made once per size
+};
