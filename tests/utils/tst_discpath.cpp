@@ -1,0 +1,115 @@
+// CdRoot and the making of native paths from disc paths.
+
+#include "DiscPath.h"
+#include "FixtureDisc.h"
+
+#include <QtTest>
+
+class TestDiscPath : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cdRootOf_data();
+    void cdRootOf();
+    void cdRootFollowsTheExecutable();
+    void nativePath_data();
+    void nativePath();
+    void fileExists_data();
+    void fileExists();
+    void setCurrentDirResolvesCase();
+};
+
+void TestDiscPath::cdRootOf_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("root");
+    QTest::newRow("disc root") << "/media/cdrom/quorrin-cd" << "/media/cdrom/";
+    QTest::newRow("deep folder") << "/home/a/b/c/d/e/launch/start" << "/home/a/b/c/d/e/launch/";
+    QTest::newRow("blanks in folders") << "/mnt/My Disc/Copy of CD/quorrin-cd" << "/mnt/My Disc/Copy of CD/";
+    QTest::newRow("file system root") << "/quorrin-cd" << "/";
+    QTest::newRow("no folder at all") << "quorrin-cd" << "./";
+}
+
+void TestDiscPath::cdRootOf()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, root);
+    QCOMPARE(QString::fromStdString(CdRootOf(executable.toStdString())), root);
+}
+
+void TestDiscPath::cdRootFollowsTheExecutable()
+{
+    // Asked afresh at every call: moving the executable moves the root.
+    const std::string real = CdRoot();
+    QVERIFY(real.size() > 1 && real.back() == '/');
+    {
+        FixtureDisc disc("deep/a b/launch");
+        QCOMPARE(CdRoot(), disc.Root());
+        QVERIFY(QString::fromStdString(CdRoot()).endsWith("/deep/a b/launch/"));
+    }
+    QCOMPARE(CdRoot(), real);
+}
+
+void TestDiscPath::nativePath_data()
+{
+    QTest::addColumn<QString>("discPath"); // relative to the disc root, as the windows write it
+    QTest::addColumn<QString>("expected"); // relative to the disc root, as it is on disk
+
+    QTest::newRow("exact case") << "data\\gis_projects\\esri\\bedrock.AEP" << "data/gis_projects/esri/bedrock.AEP";
+    QTest::newRow("folder in capitals on disc") << "software\\acrobat5\\ar505enu.exe" << "SOFTWARE/Acrobat5/AR505ENU.EXE";
+    QTest::newRow("name in capitals in the text") << "PHOTOS\\IMG_0001.JPG" << "photos/img_0001.jpg";
+    QTest::newRow("blanks in names") << "my folder\\a file.txt" << "My Folder/A File.txt";
+    QTest::newRow("missing file keeps its name") << "data\\gis_projects\\esri\\nothere.AEP" << "data/gis_projects/esri/nothere.AEP";
+    QTest::newRow("missing folder keeps the rest as written") << "Nope\\Deeper\\File.TXT" << "Nope/Deeper/File.TXT";
+    QTest::newRow("folder itself") << "data\\gis_projects\\mapinfo" << "data/gis_projects/MapInfo";
+    QTest::newRow("trailing separator") << "data\\gis_projects\\mapinfo\\" << "data/gis_projects/MapInfo/";
+    QTest::newRow("empty relative part") << "" << "";
+}
+
+void TestDiscPath::nativePath()
+{
+    QFETCH(QString, discPath);
+    QFETCH(QString, expected);
+    FixtureDisc disc("cd");
+    disc.AddFile("data/gis_projects/esri/bedrock.AEP");
+    disc.AddFolder("data/gis_projects/MapInfo");
+    disc.AddFile("SOFTWARE/Acrobat5/AR505ENU.EXE");
+    disc.AddFile("photos/img_0001.jpg");
+    disc.AddFile("My Folder/A File.txt");
+    QCOMPARE(QString::fromStdString(NativePath(CdRoot() + discPath.toStdString())),
+             QString::fromStdString(disc.Root()) + expected);
+}
+
+void TestDiscPath::fileExists_data()
+{
+    QTest::addColumn<QString>("discPath");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("file") << "software\\arcexplorer2\\ae2setup.exe" << true;
+    QTest::newRow("file in another case") << "SOFTWARE\\ARCEXPLORER2\\AE2SETUP.EXE" << true;
+    QTest::newRow("folder named like a file") << "software\\acrobat5\\ar505enu.exe" << false;
+    QTest::newRow("missing") << "software\\nothing.exe" << false;
+    QTest::newRow("the root folder") << "" << false;
+}
+
+void TestDiscPath::fileExists()
+{
+    QFETCH(QString, discPath);
+    QFETCH(bool, exists);
+    FixtureDisc disc;
+    disc.AddFile("software/arcexplorer2/ae2setup.exe");
+    disc.AddFolder("software/acrobat5/ar505enu.exe");
+    QCOMPARE(FileExists(CdRoot() + discPath.toStdString()), exists);
+}
+
+void TestDiscPath::setCurrentDirResolvesCase()
+{
+    FixtureDisc disc;
+    disc.AddFolder("Data/GIS_Projects/MapInfo");
+    QVERIFY(SetCurrentDir(CdRoot() + "data\\gis_projects\\mapinfo"));
+    QCOMPARE(QString::fromStdString(CurrentDir()), QString::fromStdString(disc.Root() + "Data/GIS_Projects/MapInfo"));
+    QVERIFY(!SetCurrentDir(CdRoot() + "data\\nowhere"));
+    QCOMPARE(QString::fromStdString(CurrentDir()), QString::fromStdString(disc.Root() + "Data/GIS_Projects/MapInfo"));
+}
+
+QTEST_GUILESS_MAIN(TestDiscPath)
+#include "tst_discpath.moc"
