@@ -1,0 +1,300 @@
+// Geometry of the plot, without any widget: angle folding, corner steps,
+// projection and screen mapping, window fitting and auto-scaling.
+
+#include "XYZGeometry.h"
+
+#include <QTest>
+#include <cmath>
+#include <vector>
+
+class TestXYZGeometry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void foldAngle_data();
+    void foldAngle();
+    void cornerStep_data();
+    void cornerStep();
+    void parallelProjectionPixels_data();
+    void parallelProjectionPixels();
+    void constructorAnglesFarCorner();
+    void perspectiveBehindEye_data();
+    void perspectiveBehindEye();
+    void autoScale_data();
+    void autoScale();
+    void autoScaleOffLeavesRanges();
+    void fitWindowOffKeepsWindow();
+    void zeroWidthWindowDoesNotDivide();
+    void batchPixelsMatchSinglePixels();
+    void truncPixel_data();
+    void truncPixel();
+};
+
+void TestXYZGeometry::foldAngle_data()
+{
+    QTest::addColumn<double>("in");
+    QTest::addColumn<double>("out");
+    QTest::newRow("7.5 folds once") << 7.5 << 7.5 - 2 * M_PI;
+    QTest::newRow("-7.5 folds up into [0, 2pi)") << -7.5 << -7.5 + 4 * M_PI;
+    QTest::newRow("13 folds twice") << 13.0 << 13.0 - 4 * M_PI;
+    QTest::newRow("6.9 kept (integer part 6)") << 6.9 << 6.9;
+    QTest::newRow("-6.9 kept, negative") << -6.9 << -6.9;
+    QTest::newRow("7.0 folds") << 7.0 << 7.0 - 2 * M_PI;
+    QTest::newRow("0 kept") << 0.0 << 0.0;
+}
+
+void TestXYZGeometry::foldAngle()
+{
+    QFETCH(double, in);
+    QFETCH(double, out);
+    QVERIFY2(std::fabs(FoldAngle(in) - out) < 1e-12, qPrintable(QString::number(FoldAngle(in), 'g', 17)));
+}
+
+void TestXYZGeometry::cornerStep_data()
+{
+    QTest::addColumn<int>("corner");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("bottom next") << 0 << 1 << 1;
+    QTest::newRow("bottom next wraps") << 3 << 1 << 0;
+    QTest::newRow("bottom previous wraps") << 0 << -1 << 3;
+    QTest::newRow("bottom opposite") << 1 << 2 << 3;
+    QTest::newRow("bottom to top previous") << 0 << 3 << 7;
+    QTest::newRow("bottom to top same") << 2 << 4 << 6;
+    QTest::newRow("bottom to top next wraps") << 3 << 5 << 4;
+    QTest::newRow("bottom diagonal") << 0 << 6 << 6;
+    QTest::newRow("bottom diagonal wraps") << 3 << 6 << 5;
+    QTest::newRow("top next wraps") << 7 << 1 << 4;
+    QTest::newRow("top previous wraps") << 4 << -1 << 7;
+    QTest::newRow("top opposite") << 5 << 2 << 7;
+    QTest::newRow("top to bottom same") << 6 << 4 << 2;
+    QTest::newRow("top to bottom next") << 6 << 5 << 3;
+    QTest::newRow("top to bottom previous wraps") << 4 << 3 << 3;
+    QTest::newRow("top diagonal") << 6 << 6 << 0;
+    QTest::newRow("top diagonal wraps") << 4 << 6 << 2;
+    QTest::newRow("same corner") << 5 << 0 << 5;
+}
+
+void TestXYZGeometry::cornerStep()
+{
+    QFETCH(int, corner);
+    QFETCH(int, step);
+    QFETCH(int, expected);
+    QCOMPARE(CornerStep(corner, step), expected);
+}
+
+// Ranges 0..1, angles 0, parallel projection, window fitted, 200 x 150.
+static TXYZGeometry FlatView()
+{
+    TXYZGeometry g;
+    g.Phi = g.Theta = g.Psi = 0;
+    g.PerspectiveOn = false;
+    g.ComputeCorners();
+    g.FitWindow();
+    return g;
+}
+
+void TestXYZGeometry::parallelProjectionPixels_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("z");
+    QTest::addColumn<int>("px");
+    QTest::addColumn<int>("py");
+    QTest::newRow("(1,0,1) top left") << 1.0 << 0.0 << 1.0 << 0 << 0;
+    QTest::newRow("(0,0,0) bottom right") << 0.0 << 0.0 << 0.0 << 199 << 149;
+    QTest::newRow("centre") << 0.5 << 0.5 << 0.5 << 99 << 74;
+    QTest::newRow("depth does not move it") << 1.0 << 1.0 << 1.0 << 0 << 0;
+    QTest::newRow("outside the window, not clipped") << 2.0 << 0.0 << -1.0 << -199 << 298;
+}
+
+void TestXYZGeometry::parallelProjectionPixels()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, z);
+    QFETCH(int, px);
+    QFETCH(int, py);
+    const TXYZGeometry g = FlatView();
+    QCOMPARE(g.WinXMin, -0.5);
+    QCOMPARE(g.WinXMax, 0.5);
+    QCOMPARE(g.WinYMin, -0.5);
+    QCOMPARE(g.WinYMax, 0.5);
+    const TProjector proj = g.Projector(200, 150);
+    const TPixel p = proj.Pixel({x, y, z});
+    QCOMPARE(p.X, px);
+    QCOMPARE(p.Y, py);
+    // The single-point operations agree with the pass projector.
+    const TScreenPoint s = g.ToScreen(g.ProjectPoint({x, y, z}), 200, 150);
+    QCOMPARE(TruncPixel(s.X), px);
+    QCOMPARE(TruncPixel(s.Y), py);
+}
+
+void TestXYZGeometry::constructorAnglesFarCorner()
+{
+    TXYZGeometry g;   // Phi 5.3, Theta 0, Psi 0.2, perspective 100
+    g.ComputeCorners();
+    int far = 0;
+    double depths[8];
+    for (int i = 0; i < 8; ++i) {
+        depths[i] = g.TransformPoint(g.Corners[i]).Y;
+        if (depths[i] < depths[far])
+            far = i;
+    }
+    QCOMPARE(far, 0);
+    QVERIFY2(std::fabs(depths[0] - (-0.7788)) < 1e-4, qPrintable(QString::number(depths[0])));
+}
+
+void TestXYZGeometry::perspectiveBehindEye_data()
+{
+    QTest::addColumn<bool>("perspective");
+    QTest::addColumn<double>("depth");
+    QTest::addColumn<double>("expectedX");
+    QTest::addColumn<double>("expectedY");
+    // Angles 0, centre 0: the view frame is the data frame, depth is y.
+    QTest::newRow("at the eye") << true << 10.0 << 0.0 << 0.0;
+    QTest::newRow("behind the eye") << true << 25.0 << 0.0 << 0.0;
+    QTest::newRow("in front of the eye grows") << true << 5.0 << -2.0 * 10 / 5 << 3.0 * 10 / 5;
+    QTest::newRow("parallel ignores the eye") << false << 25.0 << -2.0 << 3.0;
+}
+
+void TestXYZGeometry::perspectiveBehindEye()
+{
+    QFETCH(bool, perspective);
+    QFETCH(double, depth);
+    QFETCH(double, expectedX);
+    QFETCH(double, expectedY);
+    TXYZGeometry g;
+    g.Phi = g.Theta = g.Psi = 0;
+    g.Center = {0, 0, 0};
+    g.PerspectiveOn = perspective;
+    g.VanishingPoint = 10;
+    const TXYPoint q = g.ProjectPoint({2, depth, 3});
+    QCOMPARE(q.X, expectedX);
+    QCOMPARE(q.Y, expectedY);
+}
+
+void TestXYZGeometry::autoScale_data()
+{
+    QTest::addColumn<std::vector<std::vector<TXYZPoint>>>("sets");
+    QTest::addColumn<std::vector<double>>("ranges");   // xmin xmax ymin ymax zmin zmax
+    QTest::newRow("empty list") << std::vector<std::vector<TXYZPoint>>{}
+                                << std::vector<double>{0, 1, 0, 1, 0, 1};
+    QTest::newRow("one point widens every axis by 1")
+        << std::vector<std::vector<TXYZPoint>>{{{2, 3, 4}}} << std::vector<double>{1, 3, 2, 4, 3, 5};
+    QTest::newRow("sets without points act as an empty list")
+        << std::vector<std::vector<TXYZPoint>>{{}, {}} << std::vector<double>{0, 1, 0, 1, 0, 1};
+    QTest::newRow("two sets span both")
+        << std::vector<std::vector<TXYZPoint>>{{{-1, 0, 5}, {2, 4, 6}}, {}, {{0, -3, 10}}}
+        << std::vector<double>{-1, 2, -3, 4, 5, 10};
+    QTest::newRow("flat in z only")
+        << std::vector<std::vector<TXYZPoint>>{{{0, 0, 7}, {1, 2, 7}}} << std::vector<double>{0, 1, 0, 2, 6, 8};
+}
+
+void TestXYZGeometry::autoScale()
+{
+    QFETCH(std::vector<std::vector<TXYZPoint>>, sets);
+    QFETCH(std::vector<double>, ranges);
+    std::vector<TXYZPointSet> records(sets.size());
+    std::vector<TXYZPointSet*> list;
+    for (size_t i = 0; i < sets.size(); ++i) {
+        records[i].Points = sets[i].data();
+        records[i].Count = records[i].Columns = int(sets[i].size());
+        records[i].Rows = 1;
+        list.push_back(&records[i]);
+    }
+    TXYZGeometry g;
+    g.XMin = g.YMin = g.ZMin = -50;   // must all be replaced
+    g.AutoScaleRanges(list);
+    const std::vector<double> got{g.XMin, g.XMax, g.YMin, g.YMax, g.ZMin, g.ZMax};
+    QCOMPARE(got, ranges);
+    QCOMPARE(g.Center.X, (ranges[0] + ranges[1]) / 2);
+    QCOMPARE(g.Center.Y, (ranges[2] + ranges[3]) / 2);
+    QCOMPARE(g.Center.Z, (ranges[4] + ranges[5]) / 2);
+}
+
+void TestXYZGeometry::autoScaleOffLeavesRanges()
+{
+    TXYZPoint p{2, 3, 4};
+    TXYZPointSet set;
+    set.Points = &p;
+    set.Count = 1;
+    TXYZPointSet* list[] = {&set};
+    TXYZGeometry g;
+    g.AutoScale = false;
+    g.XMax = 9;
+    g.AutoScaleRanges(list);
+    QCOMPARE(g.XMax, 9.0);
+    QCOMPARE(g.XMin, 0.0);
+    QCOMPARE(g.Center.X, 0.5);
+}
+
+void TestXYZGeometry::fitWindowOffKeepsWindow()
+{
+    TXYZGeometry g = FlatView();
+    g.FitToScreen = false;
+    g.XMax = 3;
+    g.ComputeCorners();
+    g.FitWindow();
+    QCOMPARE(g.WinXMin, -0.5);
+    QCOMPARE(g.WinXMax, 0.5);
+    // So the box moves: corner 1 (3, 0, 0) now lies left of the client area.
+    QVERIFY(g.Projector(200, 150).Pixel(g.Corners[1]).X < 0);
+}
+
+void TestXYZGeometry::zeroWidthWindowDoesNotDivide()
+{
+    TXYZGeometry g;
+    g.Phi = g.Theta = g.Psi = 0;
+    g.VanishingPoint = 0.1;   // every corner at or behind the eye
+    g.Center = {0, -5, 0};
+    g.ComputeCorners();
+    g.FitWindow();
+    QVERIFY(g.WindowIsDegenerate());
+    const TScreenPoint s = g.ToScreen({0.3, 0.2}, 200, 150);
+    QVERIFY(std::isfinite(s.X));
+    QVERIFY(std::isfinite(s.Y));
+    QVERIFY(!FlatView().WindowIsDegenerate());
+}
+
+void TestXYZGeometry::batchPixelsMatchSinglePixels()
+{
+    TXYZGeometry g;
+    g.XMin = -3;
+    g.XMax = 7;
+    g.CenterOnRanges();
+    g.ComputeCorners();
+    g.FitWindow();
+    std::vector<TXYZPoint> pts;
+    for (int i = 0; i < 2000; ++i)
+        pts.emplace_back(std::sin(i * 0.37) * 5 + 2, std::cos(i * 0.11), std::fmod(i * 0.013, 1.0));
+    std::vector<TPixel> batch(pts.size());
+    const TProjector proj = g.Projector(800, 600);
+    proj.Pixels(pts.data(), std::int64_t(pts.size()), batch.data());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const TScreenPoint s = g.ToScreen(g.ProjectPoint(pts[i]), 800, 600);
+        QCOMPARE(batch[i], (TPixel{TruncPixel(s.X), TruncPixel(s.Y)}));
+    }
+}
+
+void TestXYZGeometry::truncPixel_data()
+{
+    QTest::addColumn<double>("in");
+    QTest::addColumn<int>("out");
+    QTest::newRow("positive fraction truncates down") << 4.99 << 4;
+    QTest::newRow("negative fraction truncates up") << -0.7 << 0;
+    QTest::newRow("negative truncates toward zero") << -4.99 << -4;
+    QTest::newRow("huge is pinned") << 1e300 << (1 << 28);
+    QTest::newRow("NaN is pinned outside") << std::nan("") << -(1 << 28);
+}
+
+void TestXYZGeometry::truncPixel()
+{
+    QFETCH(double, in);
+    QFETCH(int, out);
+    QCOMPARE(TruncPixel(in), out);
+}
+
+
+QTEST_APPLESS_MAIN(TestXYZGeometry)
+#include "tst_xyzgeometry.moc"

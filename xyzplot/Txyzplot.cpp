@@ -1,0 +1,486 @@
+#include "Txyzplot.h"
+
+#include "ImageCanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <cmath>
+
+namespace {
+
+TColor ToTColor(const QColor& c)
+{
+    return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
+}
+
+TMouseButton ToMouseButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
+}   // namespace
+
+TXYZPlot::TXYZPlot(QWidget* owner) : QWidget(owner)
+{
+    // Labels use an 11-pixel sans face unless the caller sets another font.
+    QFont labelFont(QStringLiteral("Liberation Sans"));
+    labelFont.setPixelSize(11);
+    setFont(labelFont);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(200, 150);
+    Geo.CenterOnRanges();
+}
+
+TXYZPlot::~TXYZPlot()
+{
+    PointSets.clear();   // the references only; the sets belong to the caller
+}
+
+TShiftState TXYZPlot::ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+    TShiftState s = 0;
+    if (modifiers & Qt::ShiftModifier)
+        s |= ssShift;
+    if (modifiers & Qt::AltModifier)
+        s |= ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s |= ssLeft;
+    if (buttons & Qt::RightButton)
+        s |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        s |= ssMiddle;
+    return s;
+}
+
+bool TXYZPlot::PlotVisible() const
+{
+    return !(testAttribute(Qt::WA_WState_ExplicitShowHide) && testAttribute(Qt::WA_WState_Hidden));
+}
+
+TColor TXYZPlot::Color() const
+{
+    return ToTColor(palette().color(QPalette::Window));
+}
+
+void TXYZPlot::SetColor(TColor value)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor::fromRgb(TImageCanvas::ToArgb(value)));
+    setPalette(p);
+    update();
+}
+
+void TXYZPlot::RedrawIfAuto()
+{
+    if (FAutoRedraw)
+        UpdatePlot();
+}
+
+// --- Property setters ------------------------------------------------------
+
+void TXYZPlot::SetVanishingPoint(double value)
+{
+    Geo.VanishingPoint = value > 0 ? value : 100.0;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetPerspectiveOn(bool value)
+{
+    Geo.PerspectiveOn = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetMouseFunction(TMouseFunction value)
+{
+    FMouseFunction = value;
+}
+
+// Range setters leave the rotation centre where it is.
+void TXYZPlot::SetXMax(double value)
+{
+    Geo.XMax = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetYMax(double value)
+{
+    Geo.YMax = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetZMax(double value)
+{
+    Geo.ZMax = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetXMin(double value)
+{
+    Geo.XMin = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetYMin(double value)
+{
+    Geo.YMin = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetZMin(double value)
+{
+    Geo.ZMin = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetXAxisColor(TColor value)
+{
+    FXAxisColor = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetYAxisColor(TColor value)
+{
+    FYAxisColor = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetZAxisColor(TColor value)
+{
+    FZAxisColor = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetBoxColor(TColor value)
+{
+    FBoxColor = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetPlaneColor(TColor value)
+{
+    FPlaneColor = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetShowLabels(bool value)
+{
+    FShowXLabel = FShowYLabel = FShowZLabel = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetShowXLabel(bool value)
+{
+    FShowXLabel = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetShowYLabel(bool value)
+{
+    FShowYLabel = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetShowZLabel(bool value)
+{
+    FShowZLabel = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetShowOrigin(bool value)
+{
+    FShowOrigin = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetPointSize(int value)
+{
+    FPointSize = value < 1 ? 1 : (value > 10 ? 10 : value);
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetPhi(double value)
+{
+    Geo.Phi = FoldAngle(value);
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetTheta(double value)
+{
+    Geo.Theta = FoldAngle(value);
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetPsi(double value)
+{
+    Geo.Psi = FoldAngle(value);
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetFitToScreen(bool value)
+{
+    Geo.FitToScreen = value;
+    Geo.CenterOnRanges();
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetAutoScale(bool value)
+{
+    Geo.AutoScale = value;
+    Geo.AutoScaleRanges(std::span<TXYZPointSet* const>(PointSets.constData(), PointSets.size()));
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetXLabelPrecision(int value)
+{
+    FXLabelPrecision = value > 0 ? value : 0;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetYLabelPrecision(int value)
+{
+    FYLabelPrecision = value > 0 ? value : 0;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetZLabelPrecision(int value)
+{
+    FZLabelPrecision = value > 0 ? value : 0;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetXLabelFormat(TStringFloatFormat value)
+{
+    FXLabelFormat = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetYLabelFormat(TStringFloatFormat value)
+{
+    FYLabelFormat = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetZLabelFormat(TStringFloatFormat value)
+{
+    FZLabelFormat = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::Redraw(quint8)
+{
+    UpdatePlot();
+}
+
+void TXYZPlot::SetAxisStyle(T3DAxisStyle value)
+{
+    FAxisStyle = value;
+    RedrawIfAuto();
+}
+
+void TXYZPlot::SetAutoRedraw(bool value)
+{
+    FAutoRedraw = value;
+    if (value)
+        UpdatePlot();
+}
+
+// --- Redraw and painting ----------------------------------------------------
+
+double TXYZPlot::PixelRatio() const
+{
+    return devicePixelRatioF();
+}
+
+QSize TXYZPlot::DeviceSize() const
+{
+    const double ratio = PixelRatio();
+    return {int(std::lround(width() * ratio)), int(std::lround(height() * ratio))};
+}
+
+void TXYZPlot::SyncBitmapSize()
+{
+    const QSize size = DeviceSize();
+    FBitmapRatio = PixelRatio();
+    if (FBitmap.size() != size || FBitmap.format() != QImage::Format_RGB32)
+        FBitmap = QImage(size, QImage::Format_RGB32);
+    if (!FBitmap.isNull())
+        FBitmap.fill(Qt::white);
+}
+
+void TXYZPlot::RenderTo(TPlotCanvas& canvas, int width, int height)
+{
+    FillBackground(canvas, width, height);
+    Geo.ComputeCorners();
+    Geo.FitWindow();
+    Proj = Geo.Projector(width, height);
+    DrawPlot(canvas);
+}
+
+void TXYZPlot::UpdatePlot()
+{
+    {
+        TImageCanvas canvas(FBitmap);
+        canvas.SetFontScale(FBitmapRatio);
+        const QSize size = DeviceSize();
+        RenderTo(canvas, size.width(), size.height());
+    }
+    emit PlotUpdated();
+    // Show the image now; before the widget is on screen there is nothing
+    // to show, and painting will draw the whole plot anyway.
+    if (!FInPaint && isVisible()) {
+        FCopyOnly = true;
+        repaint();
+        FCopyOnly = false;
+    }
+}
+
+void TXYZPlot::Paint()
+{
+    SyncBitmapSize();
+    UpdatePlot();
+}
+
+void TXYZPlot::paintEvent(QPaintEvent*)
+{
+    FInPaint = true;
+    if (!FCopyOnly)
+        Paint();
+    QPainter painter(this);
+    const QRectF target(0, 0, FBitmap.width() / FBitmapRatio, FBitmap.height() / FBitmapRatio);
+    painter.drawImage(target, FBitmap, QRectF(FBitmap.rect()));
+    if (!FCopyOnly)
+        emit OnPaint(&painter);
+    FInPaint = false;
+}
+
+// --- Mouse ------------------------------------------------------------------
+
+void TXYZPlot::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    MouseDown(ToMouseButton(event->button()), ShiftStateOf(event->modifiers(), event->buttons()),
+              int(p.x()), int(p.y()));
+}
+
+void TXYZPlot::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    MouseMove(ShiftStateOf(event->modifiers(), event->buttons()), int(p.x()), int(p.y()));
+}
+
+void TXYZPlot::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    MouseUp(ToMouseButton(event->button()), ShiftStateOf(event->modifiers(), event->buttons()),
+            int(p.x()), int(p.y()));
+}
+
+// The second press of a double click: the double click itself, then the
+// press, marked as such.
+void TXYZPlot::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    DblClick();
+    const QPointF p = event->position();
+    MouseDown(ToMouseButton(event->button()),
+              TShiftState(ShiftStateOf(event->modifiers(), event->buttons()) | ssDouble),
+              int(p.x()), int(p.y()));
+}
+
+void TXYZPlot::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    emit OnMouseDown(button, shift, x, y);
+    if (FMouseControl) {
+        const bool altLeft = shift == TShiftState(ssAlt | ssLeft);
+        switch (FMouseFunction) {
+        case mfDrag:
+            (altLeft ? FDragXY : FDragXZ) = true;
+            break;
+        case mfZoom:
+            (altLeft ? FZoomXY : FZoomXZ) = true;
+            break;
+        case mfRotate:
+            (altLeft ? FRotatePhiTheta : FRotatePhiPsi) = true;
+            break;
+        }
+    }
+    FLastX = x;
+    FLastY = y;
+}
+
+void TXYZPlot::MouseMove(TShiftState shift, int x, int y)
+{
+    emit OnMouseMove(shift, x, y);
+    const double dx = double(x) - FLastX;
+    const double dy = double(y) - FLastY;
+    FLastX = x;
+    FLastY = y;
+    // Movement as a share of the client size, in data units of the X and
+    // Y ranges. A widget without area has no share to give.
+    const double w = width(), h = height();
+    const double hX = w > 0 ? -(Geo.XMax - Geo.XMin) * dx / w : 0.0;
+    const double hY = h > 0 ? (Geo.YMax - Geo.YMin) * dy / h : 0.0;
+
+    if (FRotatePhiPsi) {
+        SetPhi(Geo.Phi + 0.2 * hX);
+        SetPsi(Geo.Psi + 0.2 * hY);
+        UpdatePlot();
+        return;
+    }
+    if (FRotatePhiTheta) {
+        SetPhi(Geo.Phi + 0.2 * hX);
+        SetTheta(Geo.Theta + 0.2 * hY);
+        UpdatePlot();
+        return;
+    }
+    if (FDragXY) {
+        Geo.XMax -= hX;
+        Geo.XMin -= hX;
+        Geo.YMax += hY;
+        Geo.YMin += hY;
+    } else if (FDragXZ) {
+        Geo.XMax -= hX;
+        Geo.XMin -= hX;
+        Geo.ZMax += hY;
+        Geo.ZMin += hY;
+    } else if (FZoomXZ) {
+        Geo.XMin -= hX;
+        Geo.XMax += hX;
+        Geo.ZMin -= hY;
+        Geo.ZMax += hY;
+    } else if (FZoomXY) {
+        Geo.XMin -= hX;
+        Geo.XMax += hX;
+        Geo.YMin -= hY;
+        Geo.YMax += hY;
+    } else {
+        return;
+    }
+    Geo.CenterOnRanges();
+    Geo.FitWindow();
+    UpdatePlot();
+}
+
+void TXYZPlot::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    emit OnMouseUp(button, shift, x, y);
+    FDragXY = FDragXZ = FZoomXY = FZoomXZ = FRotatePhiPsi = FRotatePhiTheta = false;
+}
+
+void TXYZPlot::DblClick()
+{
+    emit OnDblClick();
+    if (!FMouseControl)
+        return;
+    Geo.AutoScaleRanges(std::span<TXYZPointSet* const>(PointSets.constData(), PointSets.size()));
+    UpdatePlot();
+}

@@ -1,0 +1,260 @@
+#pragma once
+// TXYZPlot: a widget that draws sets of 3-D points as markers, polylines,
+// meshes or filled surfaces inside a rotatable box with coloured axes and
+// value labels, with optional perspective, and lets the user turn, pan and
+// zoom it with the mouse.
+//
+// Application code appends its own TXYZPointSet records to PointSets (the
+// widget never owns or frees them), writes AutoScale to fit the ranges to the
+// data and shows the widget. Every redraw draws the whole plot into an
+// off-screen image, then shows that image in one copy. Property writes
+// redraw at once while AutoRedraw is true.
+
+#include "PlotCanvas.h"
+#include "XYZGeometry.h"
+#include "XYZPlotTypes.h"
+
+#include <QImage>
+#include <QList>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class TXYZPlot : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(TColor XAxisColor READ XAxisColor WRITE SetXAxisColor)
+    Q_PROPERTY(TColor YAxisColor READ YAxisColor WRITE SetYAxisColor)
+    Q_PROPERTY(TColor ZAxisColor READ ZAxisColor WRITE SetZAxisColor)
+    Q_PROPERTY(TColor BoxColor READ BoxColor WRITE SetBoxColor)
+    Q_PROPERTY(TColor PlaneColor READ PlaneColor WRITE SetPlaneColor)
+    Q_PROPERTY(double XMax READ XMax WRITE SetXMax)
+    Q_PROPERTY(double YMax READ YMax WRITE SetYMax)
+    Q_PROPERTY(double ZMax READ ZMax WRITE SetZMax)
+    Q_PROPERTY(double XMin READ XMin WRITE SetXMin)
+    Q_PROPERTY(double YMin READ YMin WRITE SetYMin)
+    Q_PROPERTY(double ZMin READ ZMin WRITE SetZMin)
+    Q_PROPERTY(double Phi READ Phi WRITE SetPhi)
+    Q_PROPERTY(double Theta READ Theta WRITE SetTheta)
+    Q_PROPERTY(double Psi READ Psi WRITE SetPsi)
+    Q_PROPERTY(bool AutoScale READ AutoScale WRITE SetAutoScale)
+    Q_PROPERTY(bool FitToScreen READ FitToScreen WRITE SetFitToScreen)
+    Q_PROPERTY(bool MouseControl READ MouseControl WRITE SetMouseControl)
+    Q_PROPERTY(XYZPlotTypes::TMouseFunction MouseFunction READ MouseFunction WRITE WriteMouseFunction)
+    Q_PROPERTY(int PointSize READ PointSize WRITE SetPointSize)
+    Q_PROPERTY(bool PerspectiveOn READ PerspectiveOn WRITE SetPerspectiveOn)
+    Q_PROPERTY(double VanishingPoint READ VanishingPoint WRITE SetVanishingPoint)
+    Q_PROPERTY(int XLabelPrecision READ XLabelPrecision WRITE SetXLabelPrecision)
+    Q_PROPERTY(int YLabelPrecision READ YLabelPrecision WRITE SetYLabelPrecision)
+    Q_PROPERTY(int ZLabelPrecision READ ZLabelPrecision WRITE SetZLabelPrecision)
+    Q_PROPERTY(XYZPlotTypes::TStringFloatFormat XLabelFormat READ XLabelFormat WRITE SetXLabelFormat)
+    Q_PROPERTY(XYZPlotTypes::TStringFloatFormat YLabelFormat READ YLabelFormat WRITE SetYLabelFormat)
+    Q_PROPERTY(XYZPlotTypes::TStringFloatFormat ZLabelFormat READ ZLabelFormat WRITE SetZLabelFormat)
+    Q_PROPERTY(bool ShowXLabel READ ShowXLabel WRITE SetShowXLabel)
+    Q_PROPERTY(bool ShowYLabel READ ShowYLabel WRITE SetShowYLabel)
+    Q_PROPERTY(bool ShowZLabel READ ShowZLabel WRITE SetShowZLabel)
+    Q_PROPERTY(bool ShowLabels READ ShowLabels WRITE SetShowLabels STORED false)
+    Q_PROPERTY(bool ShowOrigin READ ShowOrigin WRITE SetShowOrigin)
+    Q_PROPERTY(XYZPlotTypes::T3DAxisStyle AxisStyle READ AxisStyle WRITE SetAxisStyle)
+    Q_PROPERTY(bool AutoRedraw READ AutoRedraw WRITE SetAutoRedraw)
+    Q_PROPERTY(int Height READ height WRITE SetHeight)
+    Q_PROPERTY(int Width READ width WRITE SetWidth)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+
+public:
+    explicit TXYZPlot(QWidget* owner = nullptr);
+    ~TXYZPlot() override;
+
+    // The sets to draw, in list order. Caller-owned: the widget only reads
+    // the list, at every redraw and at auto-scaling.
+    QList<TXYZPointSet*> PointSets;
+
+    TColor XAxisColor() const { return FXAxisColor; }
+    TColor YAxisColor() const { return FYAxisColor; }
+    TColor ZAxisColor() const { return FZAxisColor; }
+    TColor BoxColor() const { return FBoxColor; }
+    TColor PlaneColor() const { return FPlaneColor; }
+    double XMax() const { return Geo.XMax; }
+    double YMax() const { return Geo.YMax; }
+    double ZMax() const { return Geo.ZMax; }
+    double XMin() const { return Geo.XMin; }
+    double YMin() const { return Geo.YMin; }
+    double ZMin() const { return Geo.ZMin; }
+    double Phi() const { return Geo.Phi; }
+    double Theta() const { return Geo.Theta; }
+    double Psi() const { return Geo.Psi; }
+    bool AutoScale() const { return Geo.AutoScale; }
+    bool FitToScreen() const { return Geo.FitToScreen; }
+    bool MouseControl() const { return FMouseControl; }
+    TMouseFunction MouseFunction() const { return FMouseFunction; }
+    int PointSize() const { return FPointSize; }
+    bool PerspectiveOn() const { return Geo.PerspectiveOn; }
+    double VanishingPoint() const { return Geo.VanishingPoint; }
+    int XLabelPrecision() const { return FXLabelPrecision; }
+    int YLabelPrecision() const { return FYLabelPrecision; }
+    int ZLabelPrecision() const { return FZLabelPrecision; }
+    TStringFloatFormat XLabelFormat() const { return FXLabelFormat; }
+    TStringFloatFormat YLabelFormat() const { return FYLabelFormat; }
+    TStringFloatFormat ZLabelFormat() const { return FZLabelFormat; }
+    bool ShowXLabel() const { return FShowXLabel; }
+    bool ShowYLabel() const { return FShowYLabel; }
+    bool ShowZLabel() const { return FShowZLabel; }
+    bool ShowLabels() const { return false; }   // keeps nothing of its own
+    bool ShowOrigin() const { return FShowOrigin; }
+    T3DAxisStyle AxisStyle() const { return FAxisStyle; }
+    bool AutoRedraw() const { return FAutoRedraw; }
+    TColor Color() const;   // background and label background
+
+    virtual void SetVanishingPoint(double value);
+    virtual void SetPerspectiveOn(bool value);
+    virtual void SetMouseFunction(TMouseFunction value);
+    virtual void SetXMax(double value);
+    virtual void SetYMax(double value);
+    virtual void SetZMax(double value);
+    virtual void SetXMin(double value);
+    virtual void SetYMin(double value);
+    virtual void SetZMin(double value);
+    virtual void SetXAxisColor(TColor value);
+    virtual void SetYAxisColor(TColor value);
+    virtual void SetZAxisColor(TColor value);
+    virtual void SetBoxColor(TColor value);
+    virtual void SetPlaneColor(TColor value);
+    virtual void SetShowLabels(bool value);
+    virtual void SetShowXLabel(bool value);
+    virtual void SetShowYLabel(bool value);
+    virtual void SetShowZLabel(bool value);
+    virtual void SetShowOrigin(bool value);
+    virtual void SetPointSize(int value);
+    virtual void SetPhi(double value);
+    virtual void SetTheta(double value);
+    virtual void SetPsi(double value);
+    virtual void SetFitToScreen(bool value);
+    virtual void SetAutoScale(bool value);
+    virtual void SetXLabelPrecision(int value);
+    virtual void SetYLabelPrecision(int value);
+    virtual void SetZLabelPrecision(int value);
+    virtual void SetXLabelFormat(TStringFloatFormat value);
+    virtual void SetYLabelFormat(TStringFloatFormat value);
+    virtual void SetZLabelFormat(TStringFloatFormat value);
+    virtual void Redraw(quint8 ignored = 0);
+    virtual void SetAxisStyle(T3DAxisStyle value);
+    virtual void SetAutoRedraw(bool value);
+
+    // The MouseFunction property writes its field directly.
+    void WriteMouseFunction(TMouseFunction value) { FMouseFunction = value; }
+    void SetMouseControl(bool value) { FMouseControl = value; }
+    void SetWidth(int value) { resize(value, height()); }
+    void SetHeight(int value) { resize(width(), value); }
+    void SetColor(TColor value);
+
+    // Draws the whole plot into the off-screen image and shows it.
+    void UpdatePlot();
+
+    // Gives the off-screen image the widget's size (at the screen's
+    // device-pixel ratio), as painting does before it redraws.
+    void SyncBitmapSize();
+
+    // Runs the drawing steps of one redraw (background, corners, window,
+    // plot) on any canvas of width x height pixels.
+    void RenderTo(TPlotCanvas& canvas, int width, int height);
+
+    // Whether redraws use the batched drawing that yields the same pixels
+    // (on by default; off is the element-by-element reference).
+    void SetFastPaths(bool on) { FFastPaths = on; }
+    bool FastPaths() const { return FFastPaths; }
+
+    // Read access to the working state, for callers and tests.
+    const QImage& Bitmap() const { return FBitmap; }
+    const TXYZGeometry& Geometry() const { return Geo; }
+    TXYZPoint Center() const { return Geo.Center; }
+    const std::array<TXYZPoint, 4>& BaseCorners() const { return FBaseCorners; }
+    int FarBase() const { return FFarBase; }
+    int NextFarBase() const { return FNextFarBase; }
+    int ViewCorner() const { return FViewCorner; }
+    int LastX() const { return FLastX; }
+    int LastY() const { return FLastY; }
+    struct TDragModes {
+        bool DragXY, DragXZ, ZoomXY, ZoomXZ, RotatePhiPsi, RotatePhiTheta;
+        friend bool operator==(const TDragModes&, const TDragModes&) = default;
+    };
+    TDragModes DragModes() const
+    {
+        return {FDragXY, FDragXZ, FZoomXY, FZoomXZ, FRotatePhiPsi, FRotatePhiTheta};
+    }
+    // Whether the plot counts as visible: not hidden on purpose.
+    bool PlotVisible() const;
+
+    static TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+signals:
+    void OnMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void OnMouseMove(TShiftState shift, int x, int y);
+    void OnMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void OnDblClick();
+    // Raised after the plot has been painted; a handler may draw over it.
+    void OnPaint(QPainter* painter);
+    // Raised at the end of every UpdatePlot.
+    void PlotUpdated();
+
+protected:
+    virtual void Paint();
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void DblClick();
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void RedrawIfAuto();
+    double PixelRatio() const;
+    QSize DeviceSize() const;
+
+    // Drawing steps of one pass.
+    void FillBackground(TPlotCanvas& canvas, int width, int height);
+    void DrawPlot(TPlotCanvas& canvas);
+    void DrawBackStage(TPlotCanvas& canvas);
+    void DrawFrontStage(TPlotCanvas& canvas);
+    void DrawStageOutlines(TPlotCanvas& canvas, bool back);
+    void DrawFace(TPlotCanvas& canvas, int c, const int (&steps)[5], bool filled);
+    void DrawPlane(TPlotCanvas& canvas, int plane);
+    void DrawAxis(TPlotCanvas& canvas, int axis);
+    void DrawLabels(TPlotCanvas& canvas, int axis);
+    void DrawOrigin(TPlotCanvas& canvas);
+    void DrawPointSet(TPlotCanvas& canvas, const TXYZPointSet& set);
+    void DrawMeshCell(TPlotCanvas& canvas, const TXYZPointSet& set, int c, int r);
+    void DrawSurfaceCell(TPlotCanvas& canvas, const TXYZPointSet& set, int c, int r);
+    void DrawSurface(TPlotCanvas& canvas, const TXYZPointSet& set, const TPixel* cached);
+    TPixel PixelOf(const TXYZPoint& p) const { return Proj.Pixel(p); }
+
+    QImage FBitmap;
+    TXYZGeometry Geo;   // ranges, angles, centre, perspective, window, corners
+    T3DAxisStyle FAxisStyle = asBox;
+    std::array<TXYZPoint, 4> FBaseCorners{};
+    int FFarBase = 0, FNextFarBase = 0;
+    int FViewCorner = 0;
+    TColor FXAxisColor = 255, FYAxisColor = 32768, FZAxisColor = 16711680;
+    TColor FBoxColor = 0, FPlaneColor = 65535;
+    int FPointSize = 1;
+    bool FMouseControl = true;
+    TMouseFunction FMouseFunction = mfRotate;
+    bool FShowXLabel = true, FShowYLabel = true, FShowZLabel = true, FShowOrigin = true;
+    int FXLabelPrecision = 4, FYLabelPrecision = 4, FZLabelPrecision = 4;
+    TStringFloatFormat FYLabelFormat = sffGeneral, FXLabelFormat = sffGeneral,
+                       FZLabelFormat = sffGeneral;
+    bool FAutoRedraw = true;
+    int FLastX = 0, FLastY = 0;
+    bool FDragXY = false, FDragXZ = false, FZoomXY = false, FZoomXZ = false;
+    bool FRotatePhiPsi = false, FRotatePhiTheta = false;
+
+    bool FFastPaths = true;
+    double FBitmapRatio = 1.0;   // device pixels per widget pixel of FBitmap
+    bool FInPaint = false;       // inside paintEvent: the painter shows the image
+    bool FCopyOnly = false;      // a repaint that only shows the image
+    TProjector Proj{};           // projection of the pass being drawn
+    std::vector<TPixel> PixelCache;   // projected points of one set (fast paths)
+};
