@@ -1,0 +1,343 @@
+// Mouse control of TXYZPlot: which drag mode a press arms, what a movement
+// does in each mode, release, double click, and MouseControl off.
+
+#include "Txyzplot.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Opens the mouse handlers to the tests.
+class MousePlot : public TXYZPlot {
+public:
+    using TXYZPlot::DblClick;
+    using TXYZPlot::MouseDown;
+    using TXYZPlot::MouseMove;
+    using TXYZPlot::MouseUp;
+};
+
+using Modes = TXYZPlot::TDragModes;
+
+Modes Only(int index)
+{
+    Modes m{};
+    bool* flags[] = {&m.DragXY, &m.DragXZ, &m.ZoomXY, &m.ZoomXZ, &m.RotatePhiPsi, &m.RotatePhiTheta};
+    if (index >= 0)
+        *flags[index] = true;
+    return m;
+}
+
+enum { iDragXY, iDragXZ, iZoomXY, iZoomXZ, iRotatePhiPsi, iRotatePhiTheta };
+
+bool Near(double a, double b)
+{
+    return std::fabs(a - b) < 1e-12;
+}
+
+}   // namespace
+
+Q_DECLARE_METATYPE(TXYZPlot::TDragModes)
+
+class TestXYZPlotMouse : public QObject {
+    Q_OBJECT
+
+private slots:
+    void armingTable_data();
+    void armingTable();
+    void pressFromQtEvents_data();
+    void pressFromQtEvents();
+    void movementSums_data();
+    void movementSums();
+    void movesRedrawWhateverAutoRedraw_data();
+    void movesRedrawWhateverAutoRedraw();
+    void moveWithoutModeOnlyTracks();
+    void bothButtonsArmTwoModesFirstWins();
+    void mouseControlOff();
+    void doubleClick_data();
+    void doubleClick();
+    void doubleClickEventArmsSecondColumn();
+    void userEventsRaisedFirst();
+};
+
+void TestXYZPlotMouse::armingTable_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<TXYZPlot::TDragModes>("armed");
+    const struct {
+        const char* name;
+        int shift;
+        bool exact;
+    } states[] = {
+        {"Alt+left", ssAlt | ssLeft, true},
+        {"left", ssLeft, false},
+        {"Alt+right", ssAlt | ssRight, false},
+        {"Alt+Shift+left", ssAlt | ssShift | ssLeft, false},
+        {"Alt+Ctrl+left", ssAlt | ssCtrl | ssLeft, false},
+        {"Alt+left+right", ssAlt | ssLeft | ssRight, false},
+        {"Alt+left, double click", ssAlt | ssLeft | ssDouble, false},
+        {"Alt only", ssAlt, false},
+        {"nothing", 0, false},
+    };
+    const struct {
+        const char* name;
+        int function, exactMode, otherMode;
+    } functions[] = {
+        {"drag", mfDrag, iDragXY, iDragXZ},
+        {"zoom", mfZoom, iZoomXY, iZoomXZ},
+        {"rotate", mfRotate, iRotatePhiTheta, iRotatePhiPsi},
+    };
+    for (const auto& f : functions)
+        for (const auto& s : states)
+            QTest::addRow("%s, %s", f.name, s.name)
+                << f.function << s.shift << Only(s.exact ? f.exactMode : f.otherMode);
+    QTest::newRow("unknown function arms nothing") << 3 << int(ssAlt | ssLeft) << Only(-1);
+}
+
+void TestXYZPlotMouse::armingTable()
+{
+    QFETCH(int, function);
+    QFETCH(int, shift);
+    QFETCH(TXYZPlot::TDragModes, armed);
+    MousePlot plot;
+    plot.WriteMouseFunction(TMouseFunction(function));
+    plot.MouseDown(mbLeft, TShiftState(shift), 12, 34);
+    QCOMPARE(plot.DragModes(), armed);
+    QCOMPARE(plot.LastX(), 12);
+    QCOMPARE(plot.LastY(), 34);
+    plot.MouseUp(mbLeft, 0, 12, 34);
+    QCOMPARE(plot.DragModes(), Only(-1));
+}
+
+void TestXYZPlotMouse::pressFromQtEvents_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<TXYZPlot::TDragModes>("armed");
+    QTest::newRow("left with Alt: exact") << int(Qt::LeftButton) << int(Qt::AltModifier) << Only(iZoomXY);
+    QTest::newRow("left alone") << int(Qt::LeftButton) << int(Qt::NoModifier) << Only(iZoomXZ);
+    QTest::newRow("right with Alt") << int(Qt::RightButton) << int(Qt::AltModifier) << Only(iZoomXZ);
+    QTest::newRow("left with Alt and Shift")
+        << int(Qt::LeftButton) << int(Qt::AltModifier | Qt::ShiftModifier) << Only(iZoomXZ);
+}
+
+void TestXYZPlotMouse::pressFromQtEvents()
+{
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(TXYZPlot::TDragModes, armed);
+    MousePlot plot;
+    plot.WriteMouseFunction(mfZoom);
+    QTest::mousePress(&plot, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), QPoint(40, 30));
+    QCOMPARE(plot.DragModes(), armed);
+    QCOMPARE(plot.LastX(), 40);
+    QTest::mouseRelease(&plot, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), QPoint(40, 30));
+    QCOMPARE(plot.DragModes(), Only(-1));
+}
+
+void TestXYZPlotMouse::movementSums_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QPoint>("move");
+    QTest::addColumn<std::vector<double>>("ranges");   // xmin xmax ymin ymax zmin zmax
+    QTest::addColumn<std::vector<double>>("centre");
+    QTest::addColumn<std::vector<double>>("angles");   // phi theta psi
+    const std::vector<double> unit{0, 1, 0, 1, 0, 1}, mid{0.5, 0.5, 0.5}, start{5.3, 0, 0.2};
+    QTest::newRow("rotate: 100 right turns Phi by -0.1")
+        << int(mfRotate) << int(ssLeft) << QPoint(100, 0) << unit << mid << std::vector<double>{5.2, 0, 0.2};
+    QTest::newRow("rotate: down turns Psi")
+        << int(mfRotate) << int(ssLeft) << QPoint(0, 30) << unit << mid
+        << std::vector<double>{5.3, 0, 0.2 + 0.2 * 30.0 / 150};
+    QTest::newRow("rotate with Alt: down turns Theta")
+        << int(mfRotate) << int(ssAlt | ssLeft) << QPoint(0, 30) << unit << mid
+        << std::vector<double>{5.3, 0.2 * 30.0 / 150, 0.2};
+    QTest::newRow("drag with Alt: pans x and y")
+        << int(mfDrag) << int(ssAlt | ssLeft) << QPoint(20, 15) << std::vector<double>{0.1, 1.1, 0.1, 1.1, 0, 1}
+        << std::vector<double>{0.6, 0.6, 0.5} << start;
+    QTest::newRow("drag: pans x and z")
+        << int(mfDrag) << int(ssLeft) << QPoint(20, 15) << std::vector<double>{0.1, 1.1, 0, 1, 0.1, 1.1}
+        << std::vector<double>{0.6, 0.5, 0.6} << start;
+    QTest::newRow("zoom: narrows x, widens z")
+        << int(mfZoom) << int(ssLeft) << QPoint(20, 15) << std::vector<double>{0.1, 0.9, 0, 1, -0.1, 1.1}
+        << mid << start;
+    QTest::newRow("zoom with Alt: narrows x, widens y")
+        << int(mfZoom) << int(ssAlt | ssLeft) << QPoint(20, 15) << std::vector<double>{0.1, 0.9, -0.1, 1.1, 0, 1}
+        << mid << start;
+    QTest::newRow("zoom: left and up zooms the other way")
+        << int(mfZoom) << int(ssLeft) << QPoint(-20, -15) << std::vector<double>{-0.1, 1.1, 0, 1, 0.1, 0.9}
+        << mid << start;
+}
+
+void TestXYZPlotMouse::movementSums()
+{
+    QFETCH(int, function);
+    QFETCH(int, shift);
+    QFETCH(QPoint, move);
+    QFETCH(std::vector<double>, ranges);
+    QFETCH(std::vector<double>, centre);
+    QFETCH(std::vector<double>, angles);
+    MousePlot plot;   // 200 x 150, ranges 0..1
+    plot.WriteMouseFunction(TMouseFunction(function));
+    plot.MouseDown(mbLeft, TShiftState(shift), 50, 50);
+    plot.MouseMove(TShiftState(shift), 50 + move.x(), 50 + move.y());
+    const std::vector<double> gotRanges{plot.XMin(), plot.XMax(), plot.YMin(), plot.YMax(), plot.ZMin(), plot.ZMax()};
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(Near(gotRanges[i], ranges[i]), qPrintable(QStringLiteral("range %1: %2").arg(i).arg(gotRanges[i])));
+    QVERIFY(Near(plot.Center().X, centre[0]));
+    QVERIFY(Near(plot.Center().Y, centre[1]));
+    QVERIFY(Near(plot.Center().Z, centre[2]));
+    QVERIFY2(Near(plot.Phi(), angles[0]), qPrintable(QString::number(plot.Phi(), 'g', 17)));
+    QVERIFY(Near(plot.Theta(), angles[1]));
+    QVERIFY(Near(plot.Psi(), angles[2]));
+    QCOMPARE(plot.LastX(), 50 + move.x());
+    QCOMPARE(plot.LastY(), 50 + move.y());
+}
+
+void TestXYZPlotMouse::movesRedrawWhateverAutoRedraw_data()
+{
+    QTest::addColumn<int>("function");
+    QTest::addColumn<bool>("autoRedraw");
+    QTest::addColumn<int>("updates");
+    // A turn writes two angles through their setters, then redraws.
+    QTest::newRow("rotate, AutoRedraw on") << int(mfRotate) << true << 3;
+    QTest::newRow("rotate, AutoRedraw off") << int(mfRotate) << false << 1;
+    QTest::newRow("drag, AutoRedraw on") << int(mfDrag) << true << 1;
+    QTest::newRow("zoom, AutoRedraw off") << int(mfZoom) << false << 1;
+}
+
+void TestXYZPlotMouse::movesRedrawWhateverAutoRedraw()
+{
+    QFETCH(int, function);
+    QFETCH(bool, autoRedraw);
+    QFETCH(int, updates);
+    MousePlot plot;
+    plot.SetAutoRedraw(autoRedraw);
+    plot.WriteMouseFunction(TMouseFunction(function));
+    plot.MouseDown(mbLeft, ssLeft, 10, 10);
+    QSignalSpy spy(&plot, &TXYZPlot::PlotUpdated);
+    plot.MouseMove(ssLeft, 15, 12);
+    QCOMPARE(spy.count(), updates);
+}
+
+void TestXYZPlotMouse::moveWithoutModeOnlyTracks()
+{
+    MousePlot plot;
+    QSignalSpy spy(&plot, &TXYZPlot::PlotUpdated);
+    plot.MouseMove(0, 80, 60);
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(plot.LastX(), 80);
+    QCOMPARE(plot.LastY(), 60);
+    QCOMPARE(plot.Phi(), 5.3);
+    QCOMPARE(plot.XMax(), 1.0);
+}
+
+void TestXYZPlotMouse::bothButtonsArmTwoModesFirstWins()
+{
+    MousePlot plot;
+    plot.WriteMouseFunction(mfDrag);
+    plot.MouseDown(mbLeft, ssAlt | ssLeft, 0, 0);
+    plot.MouseDown(mbRight, ssAlt | ssLeft | ssRight, 0, 0);
+    QCOMPARE(plot.DragModes(), (Modes{true, true, false, false, false, false}));
+    plot.MouseMove(ssAlt | ssLeft | ssRight, 20, 15);
+    QVERIFY(Near(plot.YMin(), 0.1));   // DragXY comes first: y moves, z stays
+    QCOMPARE(plot.ZMin(), 0.0);
+    plot.MouseUp(mbRight, ssAlt | ssLeft, 20, 15);
+    QCOMPARE(plot.DragModes(), Only(-1));
+}
+
+void TestXYZPlotMouse::mouseControlOff()
+{
+    MousePlot plot;
+    plot.SetMouseControl(false);
+    QSignalSpy updates(&plot, &TXYZPlot::PlotUpdated);
+    QSignalSpy dbl(&plot, &TXYZPlot::OnDblClick);
+    plot.MouseDown(mbLeft, ssLeft, 10, 10);
+    QCOMPARE(plot.DragModes(), Only(-1));
+    QCOMPARE(plot.LastX(), 10);
+    plot.MouseMove(ssLeft, 60, 40);
+    QCOMPARE(plot.LastX(), 60);
+    QCOMPARE(plot.LastY(), 40);
+    plot.MouseUp(mbLeft, 0, 60, 40);
+    plot.SetAutoScale(false);   // no sets: would change nothing anyway
+    updates.clear();
+    plot.SetXMax(4);
+    updates.clear();
+    plot.DblClick();
+    QCOMPARE(dbl.count(), 1);
+    QCOMPARE(updates.count(), 0);
+    QCOMPARE(plot.Phi(), 5.3);
+    QCOMPARE(plot.XMax(), 4.0);
+}
+
+void TestXYZPlotMouse::doubleClick_data()
+{
+    QTest::addColumn<bool>("autoScale");
+    QTest::addColumn<double>("xMax");
+    QTest::newRow("AutoScale on fits the data") << true << 3.0;
+    QTest::newRow("AutoScale off keeps the ranges, still redraws") << false << 8.0;
+}
+
+void TestXYZPlotMouse::doubleClick()
+{
+    QFETCH(bool, autoScale);
+    QFETCH(double, xMax);
+    std::vector<TXYZPoint> points{{-1, 0, 0}, {3, 2, 1}};
+    TXYZPointSet set;
+    set.Points = points.data();
+    set.Columns = set.Count = 2;
+    set.Rows = 1;
+    MousePlot plot;
+    plot.PointSets.append(&set);
+    plot.SetAutoRedraw(false);
+    plot.SetAutoScale(autoScale);
+    plot.SetXMax(8);
+    plot.SetPhi(1.5);
+    QSignalSpy updates(&plot, &TXYZPlot::PlotUpdated);
+    plot.DblClick();
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(plot.XMax(), xMax);
+    QCOMPARE(plot.Phi(), 1.5);   // angles are not reset
+}
+
+void TestXYZPlotMouse::doubleClickEventArmsSecondColumn()
+{
+    MousePlot plot;
+    plot.WriteMouseFunction(mfRotate);
+    QSignalSpy dbl(&plot, &TXYZPlot::OnDblClick);
+    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 6), QPointF(5, 6), Qt::LeftButton,
+                      Qt::LeftButton, Qt::AltModifier);
+    QApplication::sendEvent(&plot, &event);
+    QCOMPARE(dbl.count(), 1);
+    // {Alt, left, double} is not exactly {Alt, left}.
+    QCOMPARE(plot.DragModes(), Only(iRotatePhiPsi));
+}
+
+void TestXYZPlotMouse::userEventsRaisedFirst()
+{
+    MousePlot plot;
+    QSignalSpy down(&plot, &TXYZPlot::OnMouseDown);
+    QSignalSpy move(&plot, &TXYZPlot::OnMouseMove);
+    QSignalSpy up(&plot, &TXYZPlot::OnMouseUp);
+    // The handler sees the state before the widget's own handling.
+    double phiSeen = 0;
+    connect(&plot, &TXYZPlot::OnMouseMove, this, [&] { phiSeen = plot.Phi(); });
+    plot.MouseDown(mbRight, ssRight | ssCtrl, 3, 4);
+    plot.MouseMove(ssRight | ssCtrl, 103, 4);
+    plot.MouseUp(mbRight, ssCtrl, 103, 4);
+    QCOMPARE(down.count(), 1);
+    QCOMPARE(down[0][0].value<TMouseButton>(), mbRight);
+    QCOMPARE(down[0][1].value<TShiftState>(), TShiftState(ssRight | ssCtrl));
+    QCOMPARE(down[0][2].toInt(), 3);
+    QCOMPARE(move.count(), 1);
+    QCOMPARE(up.count(), 1);
+    QCOMPARE(phiSeen, 5.3);
+    QVERIFY(Near(plot.Phi(), 5.2));
+}
+
+QTEST_MAIN(TestXYZPlotMouse)
+#include "tst_xyzplotmouse.moc"
