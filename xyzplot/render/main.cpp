@@ -1,0 +1,336 @@
+// xyzplot-render: draws point sets through TXYZPlot into a PNG file.
+// Bad input gives one line on standard error naming the file and line (or
+// the argument) and exit status 2; no file is written then.
+
+#include "PointFile.h"
+#include "Txyzplot.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const char Usage[] =
+    "usage: xyzplot-render [options] -o OUT.png\n"
+    "  --size WxH                 image size in pixels (200x150)\n"
+    "  --phi R, --theta R, --psi R  angles in radians (5.3, 0, 0.2)\n"
+    "  --perspective on|off       perspective projection (on)\n"
+    "  --vanishing-point V        distance of the eye, in data units (100)\n"
+    "  --axis-style box|xyz|xyzplane|boxplane|none   (box)\n"
+    "  --ranges XMIN,XMAX,YMIN,YMAX,ZMIN,ZMAX   fixed ranges (default: fitted to the data)\n"
+    "  --fit on|off               fit the box to the image (on)\n"
+    "  --point-size N             marker half-size, 1..10 (1)\n"
+    "  --origin on|off            cross at the data origin (on)\n"
+    "  --labels on|off            value labels (on)\n"
+    "  --label-format general|exponent|fixed|number|currency   (general)\n"
+    "  --label-precision N        label precision (4)\n"
+    "  --background RRGGBB        background colour (FFFFFF)\n"
+    "  --set FILE                 a point set: lines \"x y z\", a blank line ends a grid row\n"
+    "    --style markers|polyline|markers+polyline|mesh|surface   (markers)\n"
+    "    --pen RRGGBB             line and marker outline colour (000000)\n"
+    "    --brush RRGGBB           marker and surface fill colour (0000FF)\n";
+
+struct SetOptions {
+    QString File;
+    TXYZDrawStyle Style = dsMarkers;
+    TColor Pen = 0x000000;
+    TColor Brush = 0xFF0000;   // blue
+};
+
+struct Options {
+    int Width = 200, Height = 150;
+    double Phi = 5.3, Theta = 0.0, Psi = 0.2;
+    bool Perspective = true;
+    double VanishingPoint = 100;
+    T3DAxisStyle AxisStyle = asBox;
+    std::optional<std::array<double, 6>> Ranges;
+    bool Fit = true;
+    int PointSize = 1;
+    bool Origin = true;
+    bool Labels = true;
+    TStringFloatFormat LabelFormat = sffGeneral;
+    int LabelPrecision = 4;
+    TColor Background = 0xFFFFFF;
+    std::vector<SetOptions> Sets;
+    QString Output;
+};
+
+struct BadInput {
+    QString Message;
+};
+
+[[noreturn]] void Fail(const QString& message)
+{
+    throw BadInput{message};
+}
+
+class ArgReader {
+public:
+    explicit ArgReader(QStringList args) : Args(std::move(args)) {}
+    bool AtEnd() const { return Index >= Args.size(); }
+    QString Next() { return Args[Index++]; }
+    int Position() const { return Index; }   // 1-based number of the last argument taken
+    QString Value(const QString& option)
+    {
+        if (AtEnd())
+            Fail(QStringLiteral("argument %1: %2 needs a value").arg(Index).arg(option));
+        return Next();
+    }
+    [[noreturn]] void Bad(const QString& option, const QString& value, const char* what)
+    {
+        Fail(QStringLiteral("argument %1: %2 %3: %4").arg(Index).arg(option, value, QString::fromLatin1(what)));
+    }
+
+private:
+    QStringList Args;
+    int Index = 0;
+};
+
+double ToDouble(ArgReader& r, const QString& option)
+{
+    const QString v = r.Value(option);
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        r.Bad(option, v, "is not a number");
+    return d;
+}
+
+int ToInt(ArgReader& r, const QString& option)
+{
+    const QString v = r.Value(option);
+    bool ok = false;
+    const int i = v.toInt(&ok);
+    if (!ok)
+        r.Bad(option, v, "is not a whole number");
+    return i;
+}
+
+bool ToOnOff(ArgReader& r, const QString& option)
+{
+    const QString v = r.Value(option);
+    if (v == QLatin1String("on"))
+        return true;
+    if (v == QLatin1String("off"))
+        return false;
+    r.Bad(option, v, "must be on or off");
+}
+
+TColor ToColor(ArgReader& r, const QString& option)
+{
+    const QString v = r.Value(option);
+    bool ok = v.size() == 6;
+    const uint rgb = ok ? v.toUInt(&ok, 16) : 0;
+    if (!ok)
+        r.Bad(option, v, "must be RRGGBB in hex");
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+template <typename T, size_t N>
+T ToChoice(ArgReader& r, const QString& option, const std::pair<const char*, T> (&choices)[N])
+{
+    const QString v = r.Value(option);
+    for (const auto& [name, value] : choices)
+        if (v == QLatin1String(name))
+            return value;
+    r.Bad(option, v, "is not one of the choices");
+}
+
+Options ParseArgs(const QStringList& args)
+{
+    static const std::pair<const char*, T3DAxisStyle> axisStyles[] = {
+        {"box", asBox}, {"xyz", asXYZ}, {"xyzplane", asXYZPlane}, {"boxplane", asBoxAndPlane}, {"none", asNone}};
+    static const std::pair<const char*, TStringFloatFormat> formats[] = {
+        {"general", sffGeneral}, {"exponent", sffExponent}, {"fixed", sffFixed},
+        {"number", sffNumber},   {"currency", sffCurrency}};
+    static const std::pair<const char*, TXYZDrawStyle> styles[] = {
+        {"markers", dsMarkers}, {"polyline", dsPolyline}, {"markers+polyline", dsMarkersAndPolyline},
+        {"mesh", dsMesh},       {"surface", dsSurface}};
+
+    Options o;
+    ArgReader r(args);
+    const auto currentSet = [&](const QString& option) -> SetOptions& {
+        if (o.Sets.empty())
+            Fail(QStringLiteral("argument %1: %2 must follow a --set FILE").arg(r.Position()).arg(option));
+        return o.Sets.back();
+    };
+    while (!r.AtEnd()) {
+        const QString a = r.Next();
+        if (a == QLatin1String("-o")) {
+            o.Output = r.Value(a);
+        } else if (a == QLatin1String("--size")) {
+            const QString v = r.Value(a);
+            const QStringList wh = v.split(QLatin1Char('x'));
+            bool okW = false, okH = false;
+            if (wh.size() == 2) {
+                o.Width = wh[0].toInt(&okW);
+                o.Height = wh[1].toInt(&okH);
+            }
+            if (!okW || !okH || o.Width < 1 || o.Height < 1 || o.Width > 16384 || o.Height > 16384)
+                r.Bad(a, v, "must be WxH, each 1..16384");
+        } else if (a == QLatin1String("--phi")) {
+            o.Phi = ToDouble(r, a);
+        } else if (a == QLatin1String("--theta")) {
+            o.Theta = ToDouble(r, a);
+        } else if (a == QLatin1String("--psi")) {
+            o.Psi = ToDouble(r, a);
+        } else if (a == QLatin1String("--perspective")) {
+            o.Perspective = ToOnOff(r, a);
+        } else if (a == QLatin1String("--vanishing-point")) {
+            o.VanishingPoint = ToDouble(r, a);
+        } else if (a == QLatin1String("--axis-style")) {
+            o.AxisStyle = ToChoice(r, a, axisStyles);
+        } else if (a == QLatin1String("--ranges")) {
+            const QString v = r.Value(a);
+            const QStringList parts = v.split(QLatin1Char(','));
+            std::array<double, 6> ranges{};
+            bool ok = parts.size() == 6;
+            for (int i = 0; ok && i < 6; ++i) {
+                ranges[i] = parts[i].toDouble(&ok);
+                ok = ok && std::isfinite(ranges[i]);
+            }
+            if (!ok)
+                r.Bad(a, v, "must be six numbers XMIN,XMAX,YMIN,YMAX,ZMIN,ZMAX");
+            o.Ranges = ranges;
+        } else if (a == QLatin1String("--fit")) {
+            o.Fit = ToOnOff(r, a);
+        } else if (a == QLatin1String("--point-size")) {
+            o.PointSize = ToInt(r, a);
+        } else if (a == QLatin1String("--origin")) {
+            o.Origin = ToOnOff(r, a);
+        } else if (a == QLatin1String("--labels")) {
+            o.Labels = ToOnOff(r, a);
+        } else if (a == QLatin1String("--label-format")) {
+            o.LabelFormat = ToChoice(r, a, formats);
+        } else if (a == QLatin1String("--label-precision")) {
+            o.LabelPrecision = ToInt(r, a);
+        } else if (a == QLatin1String("--background")) {
+            o.Background = ToColor(r, a);
+        } else if (a == QLatin1String("--set")) {
+            o.Sets.push_back({r.Value(a)});
+        } else if (a == QLatin1String("--style")) {
+            SetOptions& set = currentSet(a);
+            set.Style = ToChoice(r, a, styles);
+        } else if (a == QLatin1String("--pen")) {
+            SetOptions& set = currentSet(a);
+            set.Pen = ToColor(r, a);
+        } else if (a == QLatin1String("--brush")) {
+            SetOptions& set = currentSet(a);
+            set.Brush = ToColor(r, a);
+        } else {
+            Fail(QStringLiteral("argument %1: unknown option '%2' (see --help)").arg(r.Position()).arg(a));
+        }
+    }
+    if (o.Output.isEmpty())
+        Fail(QStringLiteral("no output file: give -o OUT.png"));
+    return o;
+}
+
+TPointFile ReadSet(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        Fail(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+    TPointFile set;
+    int line = 0;
+    std::string error;
+    if (!ParsePointText(text.constData(), text.constData() + text.size(), set, line, error))
+        Fail(QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(QString::fromStdString(error)));
+    return set;
+}
+
+}   // namespace
+
+// Standard error carries only the renderer's own line.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "xyzplot-render: %s\n", qPrintable(message));
+}
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    // Drawing needs no display; the image has exactly the size asked for.
+    // Qt sees none of our options (it would take --style for itself).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietMessages);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    try {
+        const Options o = ParseArgs(args);
+        std::vector<TPointFile> files;
+        for (const SetOptions& s : o.Sets)
+            files.push_back(ReadSet(s.File));
+
+        std::vector<TXYZPointSet> sets(files.size());
+        TXYZPlot plot;
+        plot.SetAutoRedraw(false);
+        plot.resize(o.Width, o.Height);
+        plot.SetColor(o.Background);
+        for (size_t i = 0; i < files.size(); ++i) {
+            TXYZPointSet& set = sets[i];
+            set.Points = files[i].Points.data();
+            set.Columns = files[i].Columns;
+            set.Rows = files[i].Rows;
+            set.Count = int(files[i].Points.size());
+            set.Style = o.Sets[i].Style;
+            set.PenColor = o.Sets[i].Pen;
+            set.BrushColor = o.Sets[i].Brush;
+            plot.PointSets.append(&set);
+        }
+        plot.SetPhi(o.Phi);
+        plot.SetTheta(o.Theta);
+        plot.SetPsi(o.Psi);
+        plot.SetPerspectiveOn(o.Perspective);
+        plot.SetVanishingPoint(o.VanishingPoint);
+        plot.SetAxisStyle(o.AxisStyle);
+        plot.SetPointSize(o.PointSize);
+        plot.SetShowOrigin(o.Origin);
+        plot.SetShowLabels(o.Labels);
+        plot.SetXLabelFormat(o.LabelFormat);
+        plot.SetYLabelFormat(o.LabelFormat);
+        plot.SetZLabelFormat(o.LabelFormat);
+        plot.SetXLabelPrecision(o.LabelPrecision);
+        plot.SetYLabelPrecision(o.LabelPrecision);
+        plot.SetZLabelPrecision(o.LabelPrecision);
+        if (o.Ranges) {
+            const auto& r = *o.Ranges;
+            plot.SetXMin(r[0]);
+            plot.SetXMax(r[1]);
+            plot.SetYMin(r[2]);
+            plot.SetYMax(r[3]);
+            plot.SetZMin(r[4]);
+            plot.SetZMax(r[5]);
+        } else {
+            plot.SetAutoScale(true);
+        }
+        // Also turns about the middle of the ranges.
+        plot.SetFitToScreen(o.Fit);
+
+        plot.SyncBitmapSize();
+        plot.UpdatePlot();
+
+        QSaveFile out(o.Output);
+        if (!out.open(QIODevice::WriteOnly) || !plot.Bitmap().save(&out, "PNG") || !out.commit())
+            Fail(QStringLiteral("%1: cannot write: %2").arg(o.Output, out.errorString()));
+    } catch (const BadInput& e) {
+        std::fprintf(stderr, "xyzplot-render: %s\n", qPrintable(e.Message));
+        return 2;
+    }
+    return 0;
+}
