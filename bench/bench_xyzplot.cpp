@@ -1,0 +1,98 @@
+// One redraw (UpdatePlot) of TXYZPlot into an 800 x 600 image, perspective
+// on, box axes: scatters of markers and 300 x 300 meshes and surfaces, each
+// with the fast paths on (the default) and off (element by element).
+
+#include "Txyzplot.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<TXYZPoint> Scatter(int n)
+{
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<TXYZPoint> points(n);
+    for (TXYZPoint& p : points)
+        p = {u(rng), u(rng), u(rng)};
+    return points;
+}
+
+std::vector<TXYZPoint> Terrain(int side)
+{
+    std::vector<TXYZPoint> points;
+    points.reserve(size_t(side) * side);
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+            const double x = double(c) / (side - 1), y = double(r) / (side - 1);
+            points.emplace_back(x, y, 0.5 + 0.3 * std::sin(7 * x) * std::cos(5 * y) + 0.1 * std::sin(23 * x * y));
+        }
+    return points;
+}
+
+void Redraw(benchmark::State& state, std::vector<TXYZPoint>& points, int columns, int rows, TXYZDrawStyle style)
+{
+    TXYZPointSet set;
+    set.Points = points.data();
+    set.Columns = columns;
+    set.Rows = rows;
+    set.Count = columns * rows;
+    set.Style = style;
+    set.PenColor = 0x000000;
+    set.BrushColor = 0xFF8040;
+    TXYZPlot plot;
+    plot.SetAutoRedraw(false);
+    plot.resize(800, 600);
+    plot.SetFastPaths(state.range(1) != 0);
+    plot.PointSets.append(&set);
+    plot.SetAutoScale(true);
+    plot.SyncBitmapSize();
+    for (auto _ : state) {
+        plot.UpdatePlot();
+        benchmark::DoNotOptimize(plot.Bitmap().constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * set.Count);
+}
+
+void BM_Markers(benchmark::State& state)
+{
+    std::vector<TXYZPoint> points = Scatter(int(state.range(0)));
+    Redraw(state, points, int(points.size()), 1, dsMarkers);
+}
+
+void BM_Surface(benchmark::State& state)
+{
+    std::vector<TXYZPoint> points = Terrain(int(state.range(0)));
+    Redraw(state, points, int(state.range(0)), int(state.range(0)), dsSurface);
+}
+
+void BM_Mesh(benchmark::State& state)
+{
+    std::vector<TXYZPoint> points = Terrain(int(state.range(0)));
+    Redraw(state, points, int(state.range(0)), int(state.range(0)), dsMesh);
+}
+
+}   // namespace
+
+// Arguments: size, fast paths (1) or plain (0).
+BENCHMARK(BM_Markers)->ArgNames({"points", "fast"})->Args({1000000, 1})->Args({1000000, 0})
+    ->Args({100000, 1})->Args({100000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Surface)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mesh)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0})->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
