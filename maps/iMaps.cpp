@@ -1,0 +1,147 @@
+#include "iMaps.h"
+
+#include "AnsiText.h"
+#include "DiscPath.h"
+#include "Utils.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextDocument>
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ViewerEntry {
+    const char *statusWord;
+    const char *folder; // relative to CdRoot(), no trailing backslash
+};
+
+constexpr std::array<ViewerEntry, 4> kViewers{{
+    {"ArcExplorer", "data\\gis_projects\\esri"},
+    {"ArcView", "data\\gis_projects\\esri"},
+    {"ArcMap", "data\\gis_projects\\esri"},
+    {"MapInfo", "data\\gis_projects\\mapinfo"},
+}};
+
+constexpr std::array<const char *, 5> kProjectDescriptions{
+    " Bedrock geology, fossils, geochronology and LODEX on topography",
+    " Bedrock geology contacts and faults on aeromagnetic image",
+    " Regional Geochemical Survey results (stream sediment silts) on topography",
+    " Till clast lithology and surficial photo locations on surficial geology background",
+    " Till geochemistry analysis results (gold shown, but other elements available)",
+};
+
+// Project file by [project][viewer]: each viewer's own format, with the case of the
+// extensions as the disc carries them.
+constexpr std::array<std::array<const char *, 4>, 5> kProjectFiles{{
+    {"\\bedrock.AEP", "\\bedrock.apr", "\\bedrock.mxd", "\\bedrock.WOR"},
+    {"\\geophysics.AEP", "\\geophysics.apr", "\\geophysics.mxd", "\\geophysics.WOR"},
+    {"\\rgs.AEP", "\\rgs.apr", "\\rgs.mxd", "\\rgs.WOR"},
+    {"\\surficial.AEP", "\\surficial.apr", "\\surficial.mxd", "\\surficial.WOR"},
+    {"\\geochem.AEP", "\\geochem.apr", "\\geochem.mxd", "\\geochem.WOR"},
+}};
+
+// A classic memo's look: a narrow margin, and glyphs fitted to whole pixels as the
+// classic bitmap font is, so the note's lines fit the widths they were written for.
+void SetMemoLook(QPlainTextEdit *memo)
+{
+    memo->document()->setDocumentMargin(1);
+    QFont font = memo->font();
+    font.setHintingPreference(QFont::PreferFullHinting);
+    memo->setFont(font);
+}
+
+// Puts the controls in this tab order. A radio group stands for the radio items it makes
+// at run time, which the layout's tab order cannot name. The first control takes the
+// focus when the window opens.
+void ChainTabOrder(std::initializer_list<QWidget *> controls)
+{
+    std::vector<QWidget *> chain;
+    for (QWidget *control : controls) {
+        if (auto *group = qobject_cast<RadioGroup *>(control)) {
+            for (int i = 0; group->Button(i); ++i)
+                chain.push_back(group->Button(i));
+        } else {
+            chain.push_back(control);
+        }
+    }
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    if (!chain.empty())
+        chain.front()->setFocus();
+}
+
+} // namespace
+
+TInteractiveMaps::TInteractiveMaps(QWidget *owner)
+    : Form(owner)
+{
+    ui.setupUi(this);
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+    setFixedSize(381, 241);
+    move(510, 180); // the designed place on the screen
+    SetMemoLook(ui.Memo1);
+    ChainTabOrder({ui.ViewersGroup, ui.MapGroup, ui.LbButton1, ui.Exit, ui.ArcExplorerButton, ui.Memo1});
+
+    connect(ui.ViewersGroup, &RadioGroup::Click, this, &TInteractiveMaps::ViewersGroupClick);
+    connect(ui.MapGroup, &RadioGroup::Click, this, &TInteractiveMaps::MapGroupClick);
+    connect(ui.LbButton1, &QAbstractButton::clicked, this, &TInteractiveMaps::LbButton1Click);
+    connect(ui.Exit, &QAbstractButton::clicked, this, &TInteractiveMaps::ExitClick);
+    connect(ui.ArcExplorerButton, &QAbstractButton::clicked, this, &TInteractiveMaps::ArcExplorerButtonClick);
+
+    Viewer = 0;
+    MapProject = 0;
+    // The layout leaves the viewers without a selection, so this runs ViewersGroupClick.
+    ui.ViewersGroup->SetItemIndex(0);
+}
+
+void TInteractiveMaps::ViewersGroupClick()
+{
+    const int index = ui.ViewersGroup->ItemIndex();
+    if (index < 0 || index >= int(kViewers.size()))
+        return;
+    Viewer = std::uint8_t(index);
+    ui.StatusBar->SetSimpleText(AnsiToQString(std::string(" View map using ") + kViewers[Viewer].statusWord));
+    ui.ArcExplorerButton->setEnabled(index == 0);
+}
+
+void TInteractiveMaps::MapGroupClick()
+{
+    const int index = ui.MapGroup->ItemIndex();
+    if (index < 0 || index >= int(kProjectDescriptions.size()))
+        return;
+    MapProject = std::uint8_t(index);
+    ui.StatusBar->SetSimpleText(AnsiToQString(kProjectDescriptions[MapProject]));
+}
+
+void TInteractiveMaps::LbButton1Click()
+{
+    Close(); // a modal window goes once this handler has returned
+    const std::string root = CdRoot();
+    if (Viewer >= kViewers.size() || MapProject >= kProjectFiles.size())
+        return;
+    const std::string folder = root + kViewers[Viewer].folder;
+    // The desktop's request names no working folder; the viewer starts in ours.
+    SetCurrentDir(folder);
+    ShellOpen(folder + kProjectFiles[MapProject][Viewer]);
+}
+
+void TInteractiveMaps::ExitClick()
+{
+    Close();
+}
+
+void TInteractiveMaps::ArcExplorerButtonClick()
+{
+    // The chosen viewer stays as it is, so a later "Open" still opens the chosen project.
+    RunDiscInstaller(InstallerGisViewer);
+}
+
+void TInteractiveMaps::FormClose(TCloseAction &Action)
+{
+    Action = TCloseAction::caFree;
+}
