@@ -1,0 +1,98 @@
+#include "Database.h"
+
+#include "AnsiText.h"
+#include "DiscPath.h"
+#include "Utils.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextDocument>
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DatabaseEntry {
+    const char *status;
+    const char *filePart; // below the database folder
+};
+
+constexpr const char *kDatabaseFolder = "data\\databases\\ms_access\\field_data";
+
+constexpr std::array<DatabaseEntry, 2> kDatabases{{
+    {" View bedrock geology database", "\\bedrock_geol\\bedrock.mdb"},
+    {" View surficial geology database", "\\surficial_geol\\surficial_geol.mdb"},
+}};
+
+// A classic memo's look: a narrow margin, and glyphs fitted to whole pixels as the
+// classic bitmap font is, so the note's lines fit the widths they were written for.
+void SetMemoLook(QPlainTextEdit *memo)
+{
+    memo->document()->setDocumentMargin(1);
+    QFont font = memo->font();
+    font.setHintingPreference(QFont::PreferFullHinting);
+    memo->setFont(font);
+}
+
+// Puts the controls in this tab order. A radio group stands for the radio items it makes
+// at run time, which the layout's tab order cannot name. The first control takes the
+// focus when the window opens.
+void ChainTabOrder(std::initializer_list<QWidget *> controls)
+{
+    std::vector<QWidget *> chain;
+    for (QWidget *control : controls) {
+        if (auto *group = qobject_cast<RadioGroup *>(control)) {
+            for (int i = 0; group->Button(i); ++i)
+                chain.push_back(group->Button(i));
+        } else {
+            chain.push_back(control);
+        }
+    }
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    if (!chain.empty())
+        chain.front()->setFocus();
+}
+
+} // namespace
+
+TDatabaseForm::TDatabaseForm(QWidget *owner)
+    : Form(owner)
+{
+    ui.setupUi(this);
+    setFixedSize(249, 198);
+    move(400, 261); // the designed place on the screen, not centred
+    SetMemoLook(ui.Memo1);
+    ChainTabOrder({ui.DatabaseGroup, ui.Memo1});
+
+    connect(ui.DatabaseGroup, &RadioGroup::Click, this, &TDatabaseForm::DatabaseGroupClick);
+    connect(ui.OKButton, &QAbstractButton::clicked, this, &TDatabaseForm::OKButtonClick);
+    connect(ui.CloseButton, &QAbstractButton::clicked, this, &TDatabaseForm::CloseButtonClick);
+
+    FieldDatabase = 0;
+    // The layout leaves the group without a selection, so this runs DatabaseGroupClick.
+    ui.DatabaseGroup->SetItemIndex(0);
+}
+
+void TDatabaseForm::DatabaseGroupClick()
+{
+    FieldDatabase = ui.DatabaseGroup->ItemIndex() != 0 ? 1 : 0;
+    ui.StatusBar1->SetSimpleText(AnsiToQString(kDatabases[FieldDatabase].status));
+}
+
+void TDatabaseForm::OKButtonClick()
+{
+    Close(); // a modal window goes once this handler has returned
+    const std::string folder = CdRoot() + kDatabaseFolder;
+    // The desktop's request names no working folder; the database program starts in ours.
+    SetCurrentDir(folder);
+    ShellOpen(folder + kDatabases[FieldDatabase].filePart);
+}
+
+void TDatabaseForm::CloseButtonClick()
+{
+    Close();
+}
