@@ -1,10 +1,14 @@
 #include "Main.h"
 
+#include "AnsiText.h"
+#include "Database.h"
 #include "DiscPath.h"
 #include "Form.h"
 #include "JpegImage.h"
+#include "Publications.h"
 #include "Utils.h"
-#include "AnsiText.h"
+#include "about.h"
+#include "iMaps.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -47,22 +51,27 @@ TForm1::TForm1(QWidget *owner)
 
 void TForm1::MapsButtonClick()
 {
+    RunModal<TInteractiveMaps>();
 }
 
 void TForm1::DatabaseButtonClick()
 {
+    RunModal<TDatabaseForm>();
 }
 
 void TForm1::PublicationButtonClick()
 {
+    RunModal<TPublicationForm>();
 }
 
 void TForm1::PhotoButtonClick()
 {
+    // The photo gallery window comes with its own change.
 }
 
 void TForm1::AboutButtonClick()
 {
+    RunModal<TAboutBox>(this);
 }
 
 void TForm1::DocButtonClick()

@@ -27,36 +27,6 @@ constexpr std::array<DatabaseEntry, 2> kDatabases{{
     {" View surficial geology database", "\\surficial_geol\\surficial_geol.mdb"},
 }};
 
-// A classic memo's look: a narrow margin, and glyphs fitted to whole pixels as the
-// classic bitmap font is, so the note's lines fit the widths they were written for.
-void SetMemoLook(QPlainTextEdit *memo)
-{
-    memo->document()->setDocumentMargin(1);
-    QFont font = memo->font();
-    font.setHintingPreference(QFont::PreferFullHinting);
-    memo->setFont(font);
-}
-
-// Puts the controls in this tab order. A radio group stands for the radio items it makes
-// at run time, which the layout's tab order cannot name. The first control takes the
-// focus when the window opens.
-void ChainTabOrder(std::initializer_list<QWidget *> controls)
-{
-    std::vector<QWidget *> chain;
-    for (QWidget *control : controls) {
-        if (auto *group = qobject_cast<RadioGroup *>(control)) {
-            for (int i = 0; group->Button(i); ++i)
-                chain.push_back(group->Button(i));
-        } else {
-            chain.push_back(control);
-        }
-    }
-    for (size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-    if (!chain.empty())
-        chain.front()->setFocus();
-}
-
 } // namespace
 
 TDatabaseForm::TDatabaseForm(QWidget *owner)

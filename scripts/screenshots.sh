@@ -39,7 +39,7 @@ while read -r left file title; do
   xdotool mousemove --window "$main" $((left + 33)) 461 click 1
   if id=$(window "$title"); then
     shoot "$id" "$file"
-    xdotool key --window "$id" Escape
+    xdotool key Escape
     sleep 0.3
   fi
 done <<'LIST'

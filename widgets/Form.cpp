@@ -1,7 +1,13 @@
 #include "Form.h"
 
+#include "RadioGroup.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextDocument>
+#include <vector>
 
 Form::Form(QWidget *owner)
     : QDialog(owner)
@@ -41,4 +47,29 @@ void Form::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void ChainTabOrder(std::initializer_list<QWidget *> controls)
+{
+    std::vector<QWidget *> chain;
+    for (QWidget *control : controls) {
+        if (auto *group = qobject_cast<RadioGroup *>(control)) {
+            for (int i = 0; group->Button(i); ++i)
+                chain.push_back(group->Button(i));
+        } else {
+            chain.push_back(control);
+        }
+    }
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    if (!chain.empty())
+        chain.front()->setFocus();
+}
+
+void SetMemoLook(QPlainTextEdit *memo)
+{
+    memo->document()->setDocumentMargin(1);
+    QFont font = memo->font();
+    font.setHintingPreference(QFont::PreferFullHinting);
+    memo->setFont(font);
 }

@@ -3,7 +3,10 @@
 // for the window to be freed), and RunModal() creates, runs and destroys one window.
 
 #include <QDialog>
+#include <initializer_list>
 #include <memory>
+
+class QPlainTextEdit;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
@@ -40,3 +43,12 @@ void RunModal(Args &&...args)
     window->SetScopedOwned(true);
     window->exec();
 }
+
+// Puts the controls in this tab order. A radio group stands for the radio items it makes
+// at run time, which a layout's tab order cannot name. The first control takes the focus
+// when the window opens.
+void ChainTabOrder(std::initializer_list<QWidget *> controls);
+
+// A classic memo's look: a narrow margin, and glyphs fitted to whole pixels as the
+// classic bitmap font is, so a note's lines fit the widths they were written for.
+void SetMemoLook(QPlainTextEdit *memo);

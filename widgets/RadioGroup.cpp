@@ -1,6 +1,8 @@
 #include "RadioGroup.h"
 
 #include <QFontMetrics>
+#include <algorithm>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 RadioGroup::RadioGroup(QWidget *parent)
@@ -21,9 +23,11 @@ void RadioGroup::setItems(const QStringList &items)
         button->setAccessibleName(items[i]);
         button->setAutoExclusive(false); // exclusivity is ours, so "none selected" can exist
         connect(button, &QRadioButton::toggled, this, [this, i](bool checked) { OnButtonToggled(i, checked); });
+        button->installEventFilter(this);
         button->show();
         m_buttons.push_back(button);
     }
+    UpdateTabStop();
     Arrange();
 }
 
@@ -48,6 +52,7 @@ void RadioGroup::SetItemIndex(int index)
         const QSignalBlocker block(current);
         current->setChecked(true);
     }
+    UpdateTabStop();
     emit Click();
 }
 
@@ -68,18 +73,41 @@ void RadioGroup::resizeEvent(QResizeEvent *event)
     Arrange();
 }
 
+void RadioGroup::UpdateTabStop()
+{
+    const int stop = m_index >= 0 ? m_index : 0;
+    for (int i = 0; i < int(m_buttons.size()); ++i)
+        m_buttons[size_t(i)]->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool RadioGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 0;
+        if (step != 0) {
+            const int from = m_index >= 0 ? m_index : 0;
+            const int to = std::clamp(from + (m_index >= 0 ? step : 0), 0, int(m_buttons.size()) - 1);
+            SetItemIndex(to);
+            m_buttons[size_t(to)]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
 void RadioGroup::Arrange()
 {
     if (m_buttons.empty())
         return;
-    // Items share the height below the caption evenly, as a classic radio group lays them out.
-    const int top = QFontMetrics(font()).height() + 2;
-    const int bottom = height() - 4;
+    // Items share the height inside the frame evenly, as a classic radio group lays them out.
+    const QRect inside = contentsRect();
     const int count = int(m_buttons.size());
-    const int step = std::max(1, (bottom - top) / count);
-    const int buttonHeight = std::min(step, QFontMetrics(font()).height() + 6);
+    const int lineHeight = QFontMetrics(font()).height() + 4;
+    const int step = std::max(1, inside.height() / count);
+    const int buttonHeight = std::min(step, lineHeight);
     for (int i = 0; i < count; ++i) {
-        const int y = top + i * step + (step - buttonHeight) / 2;
-        m_buttons[size_t(i)]->setGeometry(8, y, width() - 16, buttonHeight);
+        const int y = inside.top() + i * step + (step - buttonHeight) / 2;
+        m_buttons[size_t(i)]->setGeometry(inside.left() + 6, y, inside.width() - 8, buttonHeight);
     }
 }

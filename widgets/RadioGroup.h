@@ -1,7 +1,8 @@
 #pragma once
 // A captioned group of radio buttons in one column, chosen by index. Click() is raised on
 // every change of the selection, by the user or by SetItemIndex(), and never by a click
-// on the item that is already selected.
+// on the item that is already selected. The group is one stop in the tab order (its
+// selected item, or the first); the arrow keys move the selection within it.
 
 #include <QGroupBox>
 #include <QStringList>
@@ -32,9 +33,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Arrange();
+    void UpdateTabStop();
     void OnButtonToggled(int index, bool checked);
 
     QStringList m_items;

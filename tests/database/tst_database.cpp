@@ -174,7 +174,15 @@ void TestDatabaseForm::itemsNoteAndFocus()
             order << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != first);
-    QCOMPARE(order, (QStringList{"DatabaseGroup_item0", "DatabaseGroup_item1", "Memo1"}));
+    QCOMPARE(order, (QStringList{"DatabaseGroup_item0", "Memo1"}));
+
+    // The group is one stop: its chosen item. The arrow keys move the choice within it.
+    QTest::keyClick(first, Qt::Key_Down);
+    QCOMPARE(window.ui.DatabaseGroup->ItemIndex(), 1);
+    QCOMPARE(window.ui.StatusBar1->SimpleText(), QStringLiteral(" View surficial geology database"));
+    QCOMPARE(window.focusWidget(), window.ui.DatabaseGroup->Button(1));
+    QVERIFY(window.ui.DatabaseGroup->Button(1)->focusPolicy() & Qt::TabFocus);
+    QVERIFY(!(first->focusPolicy() & Qt::TabFocus));
 }
 
 void TestDatabaseForm::open_data()

@@ -78,3 +78,21 @@ wait_exit() {
   APP_PID=
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
+
+# wait_gone NAME_REGEX: waits until no visible window is so named.
+wait_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "window '$1' is still open"
+}
+
+# keys KEY...: key presses sent to the focused window.
+keys() {
+  for k in "$@"; do xdotool key "$k"; sleep 0.1; done
+  sleep 0.2
+}
+
+# bar_button LEFT: clicks the main window's bar button whose left edge is at LEFT.
+bar_button() { click "$MAIN_WIN" $(($1 + 33)) 461; }
