@@ -23,6 +23,8 @@ private slots:
     void recordedBoundsAndResize();
     void shellRequests_data();
     void shellRequests();
+    void windowButtons_data();
+    void windowButtons();
     void exitClosesWindow();
     void exceptionFromHandlerShowsOneBox();
 };
@@ -141,6 +143,49 @@ void TestMainWindow::shellRequests()
     QCoreApplication::processEvents();
     QVERIFY(boxes.Boxes().empty());
     QVERIFY(form.isVisible());
+}
+
+void TestMainWindow::windowButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("windowClass");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("ownedByMain");
+    QTest::newRow("Maps") << "MapsButton" << "TInteractiveMaps" << "Interactive Maps" << false;
+    QTest::newRow("Databases") << "DatabaseButton" << "TDatabaseForm" << "Databases - Browse Field Data" << false;
+    QTest::newRow("Publications") << "PublicationButton" << "TPublicationForm" << "Publications" << false;
+    QTest::newRow("About") << "AboutButton" << "TAboutBox" << "About QuorrinCD" << true;
+}
+
+void TestMainWindow::windowButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, windowClass);
+    QFETCH(QString, caption);
+    QFETCH(bool, ownedByMain);
+    FixtureDisc disc;
+    ShellRecorder shell;
+    TForm1 form;
+    form.show();
+
+    // Each opening builds a new window, shows it modally and destroys it afterwards.
+    for (int opening = 0; opening < 2; ++opening) {
+        QPointer<QWidget> seen;
+        bool mainBlocked = false;
+        QTimer::singleShot(0, [&] {
+            seen = QApplication::activeModalWidget();
+            QVERIFY(seen);
+            QCOMPARE(QString(seen->metaObject()->className()), windowClass);
+            QCOMPARE(seen->windowTitle(), caption);
+            QCOMPARE(seen->parentWidget() == &form, ownedByMain);
+            mainBlocked = QApplication::activeModalWidget() != &form && seen->isModal();
+            seen->close();
+        });
+        form.findChild<QAbstractButton *>(button)->click();
+        QVERIFY(mainBlocked);
+        QVERIFY2(seen.isNull(), "the window survived its handler");
+    }
+    QVERIFY(shell.Requests().empty());
 }
 
 void TestMainWindow::exitClosesWindow()
