@@ -31,6 +31,7 @@ TForm1::TForm1(QWidget *owner)
     ui.ZRVButton->setAccessibleName(QStringLiteral("ZRVButton"));
     ui.WFAButton->setAccessibleName(QStringLiteral("WFAButton"));
     ui.Image2->setAccessibleName(QStringLiteral("Image2"));
+    ui.Panel1->setAccessibleName(QStringLiteral("Panel1"));
 
     connect(ui.MapsButton, &QAbstractButton::clicked, this, &TForm1::MapsButtonClick);
     connect(ui.DatabaseButton, &QAbstractButton::clicked, this, &TForm1::DatabaseButtonClick);

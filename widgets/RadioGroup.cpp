@@ -5,6 +5,20 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
+namespace {
+
+// A radio item that answers to a click anywhere in its row, as a classic radio control does.
+class RowRadioButton : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+} // namespace
+
 RadioGroup::RadioGroup(QWidget *parent)
     : QGroupBox(parent)
 {
@@ -18,7 +32,7 @@ void RadioGroup::setItems(const QStringList &items)
     m_items = items;
     m_index = -1;
     for (int i = 0; i < items.size(); ++i) {
-        auto *button = new QRadioButton(items[i], this);
+        auto *button = new RowRadioButton(items[i], this);
         button->setObjectName(QStringLiteral("%1_item%2").arg(objectName()).arg(i));
         button->setAccessibleName(items[i]);
         button->setAutoExclusive(false); // exclusivity is ours, so "none selected" can exist

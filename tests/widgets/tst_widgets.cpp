@@ -60,6 +60,7 @@ private slots:
     void radioGroupClickRule_data();
     void radioGroupClickRule();
     void radioGroupUserClicks();
+    void radioGroupKeyboard();
     void listBoxClickRule();
     void listBoxDoubleClickAndNoClearing();
     void urlLabelLook();
@@ -123,6 +124,44 @@ void TestWidgets::radioGroupUserClicks()
     QCOMPARE(spy.count(), 2);
     QCOMPARE(group.ItemIndex(), 2);
     QVERIFY(!group.Button(1)->isChecked());
+
+    // The whole row answers, not only the indicator and the caption.
+    const QPoint farRight(group.Button(0)->width() - 3, group.Button(0)->height() / 2);
+    QTest::mouseClick(group.Button(0), Qt::LeftButton, {}, farRight);
+    QCOMPARE(group.ItemIndex(), 0);
+    QCOMPARE(spy.count(), 3);
+}
+
+void TestWidgets::radioGroupKeyboard()
+{
+    RadioGroup group;
+    group.resize(160, 105);
+    group.setItems({"a", "b", "c"});
+    group.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    QSignalSpy spy(&group, &RadioGroup::Click);
+    auto tabStops = [&] {
+        QList<int> stops;
+        for (int i = 0; i < 3; ++i)
+            if (group.Button(i)->focusPolicy() & Qt::TabFocus)
+                stops << i;
+        return stops;
+    };
+    QCOMPARE(tabStops(), QList<int>{0}); // nothing chosen: the first item is the stop
+
+    group.Button(0)->setFocus();
+    QTest::keyClick(group.Button(0), Qt::Key_Down); // from no choice: the first item
+    QCOMPARE(group.ItemIndex(), 0);
+    QTest::keyClick(group.Button(0), Qt::Key_Down);
+    QTest::keyClick(group.Button(1), Qt::Key_Right);
+    QCOMPARE(group.ItemIndex(), 2);
+    QCOMPARE(QApplication::focusWidget(), group.Button(2));
+    QTest::keyClick(group.Button(2), Qt::Key_Down); // stays on the last item
+    QCOMPARE(group.ItemIndex(), 2);
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(tabStops(), QList<int>{2}); // one stop: the chosen item
+    QTest::keyClick(group.Button(2), Qt::Key_Up);
+    QCOMPARE(group.ItemIndex(), 1);
 }
 
 void TestWidgets::listBoxClickRule()
