@@ -28,7 +28,10 @@ QUrl UrlFor(const std::string &path)
         return QUrl(AnsiToQString(path));
     if (path.empty())
         return QUrl();
-    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(NativePath(path))));
+    std::string native = NativePath(path);
+    if (native.front() != '/')
+        native = CurrentDir() + "/" + native; // the desktop takes only absolute file URLs
+    return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(native)));
 }
 
 } // namespace

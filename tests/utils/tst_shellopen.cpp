@@ -37,6 +37,7 @@ void TestShellOpen::shellOpen_data()
     QTest::newRow("plain web address") << "http://www.wfa.example/maps" << "http://www.wfa.example/maps";
     QTest::newRow("mail link") << "mailto:cd.help@wfa.example" << "mailto:cd.help@wfa.example";
     QTest::newRow("scheme in capitals") << "HTTP://ZRV.EXAMPLE.ORG/" << "http://zrv.example.org/";
+    QTest::newRow("relative path made absolute") << "cd_manual.pdf" << "file://@cd_manual.pdf";
 }
 
 void TestShellOpen::shellOpen()
@@ -50,6 +51,7 @@ void TestShellOpen::shellOpen()
     const QString root = QString::fromStdString(disc.Root());
     const QString rootUrl = QUrl::fromLocalFile(root).toString(QUrl::FullyEncoded).mid(7);
 
+    SetCurrentDir(disc.Root());
     ShellRecorder shell;
     MessageBoxCatcher boxes;
     ShellOpen(text.replace("@", root).toStdString());
