@@ -35,6 +35,8 @@ TXYZPlot::TXYZPlot(QWidget* owner) : QWidget(owner)
     labelFont.setPixelSize(11);
     setFont(labelFont);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Every movement reaches MouseMove, with or without a button down.
+    setMouseTracking(true);
     resize(200, 150);
     Geo.CenterOnRanges();
 }
@@ -311,10 +313,12 @@ void TXYZPlot::SyncBitmapSize()
 {
     const QSize size = DeviceSize();
     FBitmapRatio = PixelRatio();
-    if (FBitmap.size() != size || FBitmap.format() != QImage::Format_RGB32)
+    // Only a new image is cleared; one of the right size keeps its pixels.
+    if (FBitmap.size() != size || FBitmap.format() != QImage::Format_RGB32) {
         FBitmap = QImage(size, QImage::Format_RGB32);
-    if (!FBitmap.isNull())
-        FBitmap.fill(Qt::white);
+        if (!FBitmap.isNull())
+            FBitmap.fill(Qt::white);
+    }
 }
 
 void TXYZPlot::RenderTo(TPlotCanvas& canvas, int width, int height)
@@ -361,6 +365,11 @@ void TXYZPlot::paintEvent(QPaintEvent*)
     if (!FCopyOnly)
         emit OnPaint(&painter);
     FInPaint = false;
+    // A copy made while the widget's size (or pixel ratio) differs from the
+    // image's takes the place of the paint that the change asked for: ask
+    // again, so that Paint gives the image the new size.
+    if (FCopyOnly && (FBitmap.size() != DeviceSize() || FBitmapRatio != PixelRatio()))
+        update();
 }
 
 // --- Mouse ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // pixels of the image drawing, including the fast paths.
 
 #include "FloatFormat.h"
+#include "ImageCanvas.h"
 #include "RecordingCanvas.h"
 #include "Txyzplot.h"
 
@@ -71,6 +72,12 @@ TXYZPointSet SetOf(std::vector<TXYZPoint>& points, int columns, int rows, int st
     return set;
 }
 
+// Opens Paint to the tests.
+class PaintPlot : public TXYZPlot {
+public:
+    using TXYZPlot::Paint;
+};
+
 }   // namespace
 
 class TestXYZPlot : public QObject {
@@ -92,6 +99,10 @@ private slots:
     void invisibleLeavesImageUntouched();
     void destroyingLeavesSetsIntact();
     void redrawIgnoresAutoRedraw();
+    void hiddenPaint_data();
+    void hiddenPaint();
+    void shownPaintTakesWidgetSize_data();
+    void shownPaintTakesWidgetSize();
 
     void stages_data();
     void stages();
@@ -348,6 +359,70 @@ void TestXYZPlot::redrawIgnoresAutoRedraw()
     QSignalSpy updates(&plot, &TXYZPlot::PlotUpdated);
     plot.Redraw(0);
     QCOMPARE(updates.count(), 1);
+}
+
+void TestXYZPlot::hiddenPaint_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("keepsImage");
+    QTest::newRow("same size: the old picture stays, not even cleared") << QSize(200, 150) << true;
+    QTest::newRow("new size: a new image, with no plot drawn on it") << QSize(120, 90) << false;
+}
+
+void TestXYZPlot::hiddenPaint()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, keepsImage);
+    PaintPlot plot;
+    const QImage before = Render(plot);
+    plot.setVisible(false);
+    plot.resize(size);
+    plot.Paint();
+    const double ratio = plot.devicePixelRatioF();
+    QCOMPARE(plot.Bitmap().size(),
+             QSize(int(std::lround(size.width() * ratio)), int(std::lround(size.height() * ratio))));
+    if (keepsImage) {
+        QCOMPARE(plot.Bitmap(), before);
+    } else {
+        QImage blank(plot.Bitmap().size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QCOMPARE(plot.Bitmap(), blank);
+    }
+}
+
+// On screen: a redraw run by a setter between a resize and the paint that
+// the resize asks for must not swallow that paint, which gives the image
+// the widget's new size.
+void TestXYZPlot::shownPaintTakesWidgetSize_data()
+{
+    QTest::addColumn<QString>("after");
+    QTest::newRow("resize alone") << "";
+    QTest::newRow("resize, then a property write redraws") << "Phi";
+    QTest::newRow("resize, then Redraw") << "Redraw";
+}
+
+void TestXYZPlot::shownPaintTakesWidgetSize()
+{
+    QFETCH(QString, after);
+    TXYZPlot plot;
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QTRY_VERIFY(!plot.Bitmap().isNull());
+    QSignalSpy painted(&plot, &TXYZPlot::OnPaint);
+    plot.resize(300, 220);
+    if (after == "Phi")
+        plot.SetPhi(1.0);
+    else if (after == "Redraw")
+        plot.Redraw(0);
+    const double ratio = plot.devicePixelRatioF();
+    const QSize want(int(std::lround(300 * ratio)), int(std::lround(220 * ratio)));
+    QTRY_COMPARE(plot.Bitmap().size(), want);
+    QVERIFY(painted.count() >= 1);
+    // The image holds the plot drawn at the new size: corner 0's pixel
+    // carries the far faces' box colour or an axis colour, not the background.
+    const TXYZGeometry& g = plot.Geometry();
+    const TPixel c0 = g.Projector(want.width(), want.height()).Pixel(g.Corners[0]);
+    QVERIFY(plot.Bitmap().pixel(c0.X, c0.Y) != TImageCanvas::ToArgb(plot.Color()));
 }
 
 // --- Drawing stages ---------------------------------------------------------

@@ -55,6 +55,8 @@ private slots:
     void movesRedrawWhateverAutoRedraw_data();
     void movesRedrawWhateverAutoRedraw();
     void moveWithoutModeOnlyTracks();
+    void hoverReachesMouseMove_data();
+    void hoverReachesMouseMove();
     void bothButtonsArmTwoModesFirstWins();
     void mouseControlOff();
     void doubleClick_data();
@@ -234,6 +236,32 @@ void TestXYZPlotMouse::moveWithoutModeOnlyTracks()
     QCOMPARE(plot.LastY(), 60);
     QCOMPARE(plot.Phi(), 5.3);
     QCOMPARE(plot.XMax(), 1.0);
+}
+
+// A movement with no button down, as the window system delivers it, raises
+// OnMouseMove and moves LastX and LastY, and redraws nothing.
+void TestXYZPlotMouse::hoverReachesMouseMove_data()
+{
+    QTest::addColumn<bool>("mouseControl");
+    QTest::newRow("MouseControl on") << true;
+    QTest::newRow("MouseControl off") << false;
+}
+
+void TestXYZPlotMouse::hoverReachesMouseMove()
+{
+    QFETCH(bool, mouseControl);
+    MousePlot plot;
+    plot.SetMouseControl(mouseControl);
+    QSignalSpy moves(&plot, &TXYZPlot::OnMouseMove);
+    QSignalSpy updates(&plot, &TXYZPlot::PlotUpdated);
+    QMouseEvent event(QEvent::MouseMove, QPointF(31, 42), QPointF(31, 42), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&plot, &event);
+    QCOMPARE(moves.count(), 1);
+    QCOMPARE(moves[0][0].value<TShiftState>(), TShiftState(0));
+    QCOMPARE(plot.LastX(), 31);
+    QCOMPARE(plot.LastY(), 42);
+    QCOMPARE(updates.count(), 0);
 }
 
 void TestXYZPlotMouse::bothButtonsArmTwoModesFirstWins()
