@@ -88,13 +88,20 @@ void TImageCanvas::Line(int x0, int y0, int x1, int y1)
     if (tmin > tmax)
         return;
 
-    // minor(t) = n0 + floor((2*dn*t + len) / (2*len))
+    // minor(t) = n0 + floor((2*dn*t + len) / (2*len)). A line that starts
+    // inside the image begins at t = 0; one that starts far out needs more
+    // than 64 bits for its first numerator.
     const qint64 den = 2 * len;
-    qint64 num = 2 * dn * tmin + len;
-    qint64 q = num / den, rem = num % den;
-    if (rem < 0) {
-        rem += den;
-        --q;
+    qint64 q = 0, rem = len;
+    if (tmin != 0) {
+        __extension__ typedef __int128 Wide;
+        const Wide num = Wide(2 * dn) * tmin + len;
+        q = qint64(num / den);
+        rem = qint64(num % den);
+        if (rem < 0) {
+            rem += den;
+            --q;
+        }
     }
     qint64 n = n0 + q;
     qint64 m = m0 + sm * tmin;
@@ -160,7 +167,7 @@ void TImageCanvas::Polygon(const TPixel* points, int n)
                 const int top = down ? a.Y : b.Y, bottom = down ? b.Y : a.Y;
                 if (y < top || y >= bottom)
                     continue;
-                xs[k++] = a.X + double(y - a.Y) * double(b.X - a.X) / double(b.Y - a.Y);
+                xs[k++] = a.X + (double(y) - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y);
             }
             std::sort(xs, xs + k);
             for (int i = 0; i + 1 < k; i += 2) {
@@ -183,7 +190,7 @@ void TImageCanvas::Rect(int left, int top, int right, int bottom)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1 || Bits == nullptr)
+    if (qint64(right) - left < 1 || qint64(bottom) - top < 1 || Bits == nullptr)
         return;
     Span(top, left, right, Pen);
     for (int y = std::max(top + 1, 0); y < std::min(bottom - 1, H); ++y) {
@@ -215,7 +222,12 @@ void TImageCanvas::TextOut(int x, int y, const QString& text)
     QPainter painter(&Image);
     painter.setFont(font);
     const QFontMetrics metrics = painter.fontMetrics();
-    const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
+    const int w = metrics.horizontalAdvance(text), h = metrics.height();
+    // Text wholly outside the image draws nothing (and far positions would
+    // overflow the rectangle's arithmetic).
+    if (x >= Image.width() || y >= Image.height() || qint64(x) + w <= 0 || qint64(y) + h <= 0)
+        return;
+    const QRect box(x, y, w, h);
     painter.fillRect(box, QColor::fromRgb(Brush));
     painter.setPen(FontColor);
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);

@@ -59,16 +59,18 @@ struct TXYZPointSet {
     TXYZDrawStyle Style = dsMarkers;
 };
 
-// Pixel coordinate from a double: truncation toward zero. Values far outside
-// any image (and NaN) are pinned well outside it so that integer arithmetic
-// in the rasteriser cannot overflow.
+// Largest pixel coordinate: the 32-bit range, less room for a marker's
+// half-size on either side so that no pixel arithmetic overflows.
+constexpr std::int32_t PixelLimit = 2147483647 - 16;
+
+// Pixel coordinate from a double: truncation toward zero. Values beyond
+// +-PixelLimit (and NaN) are pinned there.
 inline std::int32_t TruncPixel(double v)
 {
-    constexpr double Limit = 1 << 28;
-    if (!(v > -Limit))   // also NaN
-        return -(1 << 28);
-    if (v > Limit)
-        return 1 << 28;
+    if (!(v > -double(PixelLimit)))   // also NaN
+        return -PixelLimit;
+    if (v > double(PixelLimit))
+        return PixelLimit;
     return static_cast<std::int32_t>(v);
 }
 

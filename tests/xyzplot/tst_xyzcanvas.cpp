@@ -7,6 +7,7 @@
 #include <QTest>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,8 @@ private slots:
     void lineLeavesEndPixel();
     void clippingKeepsPixels_data();
     void clippingKeepsPixels();
+    void farCoordinates_data();
+    void farCoordinates();
     void rectangleEdgesExclusive_data();
     void rectangleEdgesExclusive();
     void polygonFillAndOutline();
@@ -141,6 +144,71 @@ void TestXYZCanvas::clippingKeepsPixels()
         const QImage part = large.copy(off, off, 30, 20);
         if (part != small)
             QFAIL(qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
+// Pixel coordinates anywhere in the 32-bit range: a far end keeps the
+// line's slope, and nothing overflows.
+void TestXYZCanvas::farCoordinates_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QString>("expected");   // "line": minor = round half up; "brush": all brush; "white"
+    constexpr int L = PixelLimit;
+    QTest::newRow("line to a far end: slope 0.3 kept")
+        << "line" << QList<QPoint>{{0, 0}, {1000000000, 300000000}} << "slope 3/10";
+    QTest::newRow("line between two far ends through the image")
+        << "line" << QList<QPoint>{{-2000000000, -1000000000}, {2000000000, 1000000000}} << "slope 1/2";
+    QTest::newRow("line from the far limit to the image")
+        << "line" << QList<QPoint>{{-L, -L}, {40, 40}} << "slope 1/1";
+    QTest::newRow("rectangle across the whole range")
+        << "rect" << QList<QPoint>{{-L, -L}, {L, L}} << "brush";
+    QTest::newRow("polygon with far corners covers the image")
+        << "polygon" << QList<QPoint>{{0, -L}, {L, L}, {-L, L}} << "brush";
+    QTest::newRow("text far right draws nothing") << "text" << QList<QPoint>{{L, 5}} << "white";
+    QTest::newRow("text far left draws nothing") << "text" << QList<QPoint>{{-L, 5}} << "white";
+}
+
+void TestXYZCanvas::farCoordinates()
+{
+    QFETCH(QString, kind);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QString, expected);
+    QImage image = Blank(40, 30);
+    TImageCanvas canvas(image);
+    canvas.SetPenColor(0x0000FF);
+    canvas.SetBrushColor(0xFF0000);
+    std::vector<TPixel> p;
+    for (const QPoint& q : points)
+        p.push_back({q.x(), q.y()});
+    if (kind == "line") {
+        canvas.MoveTo(p[0].X, p[0].Y);
+        canvas.LineTo(p[1].X, p[1].Y);
+    } else if (kind == "rect") {
+        canvas.Rectangle(p[0].X, p[0].Y, p[1].X, p[1].Y);
+    } else if (kind == "polygon") {
+        canvas.Polygon(p.data(), int(p.size()));
+    } else {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(11);
+        canvas.SetFont(font, 0);
+        canvas.TextOut(p[0].X, p[0].Y, QStringLiteral("12345"));
+    }
+    if (expected.startsWith("slope")) {
+        // y = round half up of x * num / den: the line through (0, 0).
+        const QStringList ratio = expected.mid(6).split('/');
+        const qint64 num = ratio[0].toInt(), den = ratio[1].toInt();
+        PixelSet want;
+        for (int x = 0; x < 40; ++x) {
+            const qint64 y = (2 * num * x + den) / (2 * den);
+            if (y < 30)
+                want.insert({x, int(y)});
+        }
+        QVERIFY(PixelsOf(image, Red) == want);
+    } else if (expected == "brush") {
+        QCOMPARE(int(PixelsOf(image, Blue).size()), 40 * 30);
+    } else {
+        QCOMPARE(int(PixelsOf(image, White).size()), 40 * 30);
     }
 }
 

@@ -284,8 +284,12 @@ void TestXYZGeometry::truncPixel_data()
     QTest::newRow("positive fraction truncates down") << 4.99 << 4;
     QTest::newRow("negative fraction truncates up") << -0.7 << 0;
     QTest::newRow("negative truncates toward zero") << -4.99 << -4;
-    QTest::newRow("huge is pinned") << 1e300 << (1 << 28);
-    QTest::newRow("NaN is pinned outside") << std::nan("") << -(1 << 28);
+    QTest::newRow("beyond 2^28 still truncates") << 1e9 + 0.75 << 1000000000;
+    QTest::newRow("far negative truncates toward zero") << -2000000000.9 << -2000000000;
+    QTest::newRow("last value kept") << double(PixelLimit) + 0.5 << PixelLimit;
+    QTest::newRow("huge is pinned") << 1e300 << PixelLimit;
+    QTest::newRow("huge negative is pinned") << -1e300 << -PixelLimit;
+    QTest::newRow("NaN is pinned outside") << std::nan("") << -PixelLimit;
 }
 
 void TestXYZGeometry::truncPixel()
