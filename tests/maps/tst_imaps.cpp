@@ -124,6 +124,8 @@ private slots:
     void layout();
     void itemsAndNote();
     void tabOrderAndNames();
+    void controlsInDeclaredOrder_data();
+    void controlsInDeclaredOrder();
 
     void open_data();
     void open();
@@ -241,6 +243,32 @@ void TestInteractiveMaps::tabOrderAndNames()
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window.findChild<QWidget *>(name));
         QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), name);
     }
+}
+
+void TestInteractiveMaps::controlsInDeclaredOrder_data()
+{
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QStringList>("children");
+
+    QTest::newRow("the window's controls: groups, buttons, status bar, then the panel")
+        << "TInteractiveMaps"
+        << QStringList{"ViewersGroup", "MapGroup", "LbButton1", "Exit", "ArcExplorerButton", "StatusBar", "Panel1"};
+    QTest::newRow("the panel holds the memo") << "Panel1" << QStringList{"Memo1"};
+}
+
+void TestInteractiveMaps::controlsInDeclaredOrder()
+{
+    QFETCH(QString, parentName);
+    QFETCH(QStringList, children);
+
+    TInteractiveMaps window;
+    QWidget *parent = parentName == window.objectName() ? &window : window.findChild<QWidget *>(parentName);
+    QVERIFY(parent);
+    QStringList names;
+    for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith("qt_"))
+            names << child->objectName();
+    QCOMPARE(names, children);
 }
 
 void TestInteractiveMaps::open_data()
