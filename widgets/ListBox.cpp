@@ -72,9 +72,10 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index, const QEvent *event) const
 {
-    // The user cannot clear the selection of a single-selection list (no Ctrl-click off).
+    // The user cannot clear the selection of a single-selection list: neither a Ctrl-click
+    // on the selected line nor a click on the empty space below the lines.
     const auto flags = QListWidget::selectionCommand(index, event);
-    if (flags.testFlag(QItemSelectionModel::Deselect))
+    if (!index.isValid() || flags.testFlag(QItemSelectionModel::Deselect))
         return QItemSelectionModel::NoUpdate;
     return flags;
 }

@@ -129,6 +129,8 @@ private slots:
     void catalogue_data();
     void catalogue();
     void catalogueTotals();
+    void layout_data();
+    void layout();
     void tabOrder();
 
     void categoryChoice_data();
@@ -136,6 +138,8 @@ private slots:
     void clickOnChosenCategoryChangesNothing();
     void lineChoice_data();
     void lineChoice();
+    void selectionCannotBeCleared_data();
+    void selectionCannotBeCleared();
 
     void open_data();
     void open();
@@ -239,6 +243,65 @@ void TestPublications::catalogueTotals()
     window.FillPubList(2);
     QCOMPARE(ListLines(window.ui.PubList), Labels(2));
     QCOMPARE(window.ui.PubList->ItemIndex(), 0);
+}
+
+void TestPublications::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+
+    // In the order the window declares its controls.
+    QTest::newRow("OKButton") << "OKButton" << QRect(21, 237, 75, 23) << "Open";
+    QTest::newRow("CloseButton") << "CloseButton" << QRect(109, 237, 75, 23) << "Cancel";
+    QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 270, 469, 19) << "";
+    QTest::newRow("PDFGroup") << "PDFGroup" << QRect(16, 61, 177, 164) << "Publication Type";
+    QTest::newRow("PubList") << "PubList" << QRect(200, 67, 257, 158) << "";
+    QTest::newRow("InstallButton, one pixel higher") << "InstallButton" << QRect(240, 236, 133, 23)
+                                                     << "Install Acrobat Reader";
+    QTest::newRow("Memo1") << "Memo1" << QRect(10, 10, 447, 43) << "";
+}
+
+void TestPublications::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+
+    TPublicationForm window;
+    QCOMPARE(window.size(), QSize(469, 289));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QCOMPARE(window.pos(), QPoint(361, 251));
+    QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    QStringList declared;
+    for (QWidget *child : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith("qt_"))
+            declared << child->objectName();
+    QCOMPARE(declared,
+             (QStringList{"OKButton", "CloseButton", "StatusBar1", "PDFGroup", "PubList", "InstallButton", "Memo1"}));
+
+    auto *control = window.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), &window);
+    QCOMPARE(control->geometry(), geometry);
+    if (auto *button = qobject_cast<TLbSpeedButton *>(control)) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->HotTrackColorValue(), TColor(14740203));
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    } else if (auto *group = qobject_cast<RadioGroup *>(control)) {
+        QCOMPARE(group->title(), caption);
+    } else if (auto *list = qobject_cast<ListBox *>(control)) {
+        QCOMPARE(list->frameShape(), QFrame::NoFrame);
+        QCOMPARE(list->ItemHeight(), 13);
+        QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+        QVERIFY(!list->isSortingEnabled());
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
+        QCOMPARE(memo->frameShape(), QFrame::NoFrame);
+        QVERIFY(!memo->isReadOnly());
+    }
 }
 
 void TestPublications::tabOrder()
@@ -352,6 +415,46 @@ void TestPublications::lineChoice()
     QCOMPARE(list->ItemIndex(), line);
     QCOMPARE(window.ui.StatusBar1->SimpleText(), Description(category, line));
     QCOMPARE(window.PubCategoryCode(), category);
+}
+
+void TestPublications::selectionCannotBeCleared_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click below the last line") << "click below";
+    QTest::newRow("double click below the last line") << "double click below";
+    QTest::newRow("Ctrl-click on the selected line") << "ctrl click";
+    QTest::newRow("Ctrl-Space on the selected line") << "ctrl space";
+}
+
+void TestPublications::selectionCannotBeCleared()
+{
+    QFETCH(QString, how);
+    FixtureDisc disc;
+    ShellRecorder recorder;
+    TPublicationForm window;
+    ShowWindow(window);
+    ChooseCategory(window, 2); // four lines: the list has room below them
+    ClickLine(window, 1);
+    ListBox *list = window.ui.PubList;
+    const QPoint below(20, list->viewport()->height() - 5);
+    QVERIFY(!list->itemAt(below));
+
+    if (how == "click below")
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    else if (how == "double click below")
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+    else if (how == "ctrl click")
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, LinePoint(list, 1));
+    else
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+
+    // A line stays selected, and the status bar and "Open" still name it.
+    QCOMPARE(list->ItemIndex(), 1);
+    QVERIFY(list->item(1)->isSelected());
+    QCOMPARE(window.ui.StatusBar1->SimpleText(), Description(2, 1));
+    if (!how.startsWith("double"))
+        QTest::mouseClick(window.ui.OKButton, Qt::LeftButton);
+    QCOMPARE(recorder.Targets(), QStringList{ExpectedPath(disc, 2, 1)});
 }
 
 void TestPublications::open_data()

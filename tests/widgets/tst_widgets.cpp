@@ -209,6 +209,13 @@ void TestWidgets::listBoxDoubleClickAndNoClearing()
 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, second);
     QCOMPARE(list.selectedItems().size(), 1); // Ctrl-click does not clear the selection
+
+    // Nor does a click on the empty space below the lines.
+    const QPoint below(20, list.viewport()->height() - 5);
+    QVERIFY(!list.itemAt(below));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(list.selectedItems(), QList<QListWidgetItem *>{list.item(1)});
+    QCOMPARE(list.ItemIndex(), 1);
 }
 
 void TestWidgets::urlLabelLook()
