@@ -56,6 +56,8 @@ private slots:
     void creditLines();
     void creditsWhole();
     void addressesAreExamples();
+    void layout_data();
+    void layout();
     void captions_data();
     void captions();
     void textsFit();
@@ -140,6 +142,76 @@ void TestAbout::addressesAreExamples()
         QVERIFY2(IsExampleHost(host), qPrintable(host));
     }
     QVERIFY(found >= 12);
+}
+
+void TestAbout::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry");
+
+    // In the order the window declares its controls.
+    QTest::newRow("ProgramIcon") << "ProgramIcon" << "TAboutBox" << QRect(15, 10, 573, 74);
+    QTest::newRow("RichEdit1") << "RichEdit1" << "TAboutBox" << QRect(12, 94, 579, 339);
+    QTest::newRow("OkButton") << "OkButton" << "TAboutBox" << QRect(21, 442, 75, 23);
+    QTest::newRow("CloseButton (ReadMe)") << "CloseButton" << "TAboutBox" << QRect(645, 370, 75, 23);
+    QTest::newRow("GroupBox1") << "GroupBox1" << "TAboutBox" << QRect(600, 8, 185, 337);
+    QTest::newRow("AsUrlLabel1") << "AsUrlLabel1" << "GroupBox1" << QRect(16, 97, 145, 13);
+    QTest::newRow("StaticText1") << "StaticText1" << "GroupBox1" << QRect(16, 119, 76, 17);
+    QTest::newRow("AsUrlLabel2") << "AsUrlLabel2" << "GroupBox1" << QRect(16, 141, 145, 14);
+    QTest::newRow("StaticText2") << "StaticText2" << "GroupBox1" << QRect(16, 163, 76, 17);
+    QTest::newRow("AsUrlLabel3") << "AsUrlLabel3" << "GroupBox1" << QRect(16, 54, 145, 13);
+    QTest::newRow("StaticText3") << "StaticText3" << "GroupBox1" << QRect(16, 32, 132, 17);
+    QTest::newRow("AsUrlLabel4") << "AsUrlLabel4" << "GroupBox1" << QRect(16, 206, 145, 13);
+    QTest::newRow("StaticText4") << "StaticText4" << "GroupBox1" << QRect(16, 184, 85, 17);
+    QTest::newRow("StaticText5") << "StaticText5" << "GroupBox1" << QRect(16, 228, 87, 17);
+    QTest::newRow("AsUrlLabel5") << "AsUrlLabel5" << "GroupBox1" << QRect(16, 250, 137, 14);
+    // 97 pixels wide by design; two more so that "CD-ROM Questions" shows whole in the
+    // stand-in font (textsFit).
+    QTest::newRow("StaticText6, widened to fit its text") << "StaticText6" << "GroupBox1" << QRect(16, 76, 99, 17);
+    QTest::newRow("StaticText7") << "StaticText7" << "GroupBox1" << QRect(96, 119, 15, 17);
+    QTest::newRow("StaticText8") << "StaticText8" << "GroupBox1" << QRect(16, 271, 138, 17);
+    QTest::newRow("AsUrlLabel6") << "AsUrlLabel6" << "GroupBox1" << QRect(16, 293, 145, 14);
+}
+
+void TestAbout::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+
+    TAboutBox window(nullptr);
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    // The controls exist in the order declared, the window's own first, then the group's.
+    QStringList declared;
+    for (QWidget *parent : {static_cast<QWidget *>(&window), static_cast<QWidget *>(window.ui.GroupBox1)})
+        for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!child->objectName().isEmpty() && !child->objectName().startsWith("qt_"))
+                declared << child->objectName();
+    QCOMPARE(declared, (QStringList{"ProgramIcon", "RichEdit1", "OkButton", "CloseButton", "GroupBox1", "AsUrlLabel1",
+                                    "StaticText1", "AsUrlLabel2", "StaticText2", "AsUrlLabel3", "StaticText3",
+                                    "AsUrlLabel4", "StaticText4", "StaticText5", "AsUrlLabel5", "StaticText6",
+                                    "StaticText7", "StaticText8", "AsUrlLabel6"}));
+
+    auto *control = window.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), parentName);
+    QCOMPARE(control->geometry(), geometry);
+    if (auto *button = qobject_cast<TLbSpeedButton *>(control)) {
+        QCOMPARE(button->HotTrackColorValue(), TColor(14740203));
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    } else if (auto *link = qobject_cast<TAsUrlLabel *>(control)) {
+        QCOMPARE(link->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        QCOMPARE(link->HoverBackground(), clBtnFaceValue);
+        QCOMPARE(link->font().pixelSize(), 11);
+        // Fixed size: a longer caption does not grow the label.
+        link->setCaption(link->Caption() + QStringLiteral("/a/longer/address"));
+        QCOMPARE(link->geometry(), geometry);
+    }
 }
 
 void TestAbout::captions_data()
