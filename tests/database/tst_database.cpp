@@ -137,6 +137,13 @@ void TestDatabaseForm::layout()
     QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
 
+    // The controls exist in the order the window declares them.
+    QStringList declared;
+    for (QWidget *child : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith("qt_"))
+            declared << child->objectName();
+    QCOMPARE(declared, (QStringList{"StatusBar1", "DatabaseGroup", "OKButton", "CloseButton", "Memo1"}));
+
     auto *control = window.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), &window);
