@@ -6,7 +6,6 @@
 #include "JpegImage.h"
 #include "Utils.h"
 
-#include <QScreen>
 
 TAboutBox::TAboutBox(QWidget *owner)
     : Form(owner)
@@ -39,7 +38,6 @@ void TAboutBox::OkButtonClick()
 void TAboutBox::showEvent(QShowEvent *event)
 {
     // Centred on the screen, wherever the main window is.
-    if (const QScreen *s = screen())
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CentreOnScreen(this);
     Form::showEvent(event);
 }

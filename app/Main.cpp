@@ -10,8 +10,6 @@
 #include "about.h"
 #include "iMaps.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 TForm1 *Form1 = nullptr;
 
@@ -119,10 +117,7 @@ void TForm1::showEvent(QShowEvent *event)
 {
     if (!m_centred) {
         m_centred = true;
-        if (const QScreen *s = screen()) {
-            const QRect area = s->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
+        CentreOnScreen(this);
     }
     QWidget::showEvent(event);
 }

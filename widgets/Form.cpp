@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextDocument>
 #include <vector>
 
@@ -72,4 +73,10 @@ void SetMemoLook(QPlainTextEdit *memo)
     QFont font = memo->font();
     font.setHintingPreference(QFont::PreferFullHinting);
     memo->setFont(font);
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
 }

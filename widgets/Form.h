@@ -52,3 +52,6 @@ void ChainTabOrder(std::initializer_list<QWidget *> controls);
 // A classic memo's look: a narrow margin, and glyphs fitted to whole pixels as the
 // classic bitmap font is, so a note's lines fit the widths they were written for.
 void SetMemoLook(QPlainTextEdit *memo);
+
+// Puts a top-level window in the middle of its screen's available area.
+void CentreOnScreen(QWidget *window);

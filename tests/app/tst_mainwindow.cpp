@@ -9,6 +9,7 @@
 #include "ShellRecorder.h"
 
 #include <QFontInfo>
+#include <QScreen>
 #include <QtTest>
 
 class TestMainWindow : public QObject
@@ -111,6 +112,10 @@ void TestMainWindow::recordedBoundsAndResize()
     QCOMPARE(form.FixedHeightValue(), 490);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Shown in the middle of the screen; the recorded bounds stay the designed ones.
+    const QPoint offCentre = form.geometry().center() - form.screen()->availableGeometry().center();
+    QVERIFY2(qAbs(offCentre.x()) <= 2 && qAbs(offCentre.y()) <= 2, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+    QCOMPARE(form.FixedLeftValue(), 211);
     form.move(40, 50); // moving raises no resize and is not undone
     QCOMPARE(form.pos(), QPoint(40, 50));
     form.resize(700, 300);
