@@ -6,6 +6,7 @@
 #include "DiscLook.h"
 #include "FixtureDisc.h"
 #include "ShellRecorder.h"
+#include "WindowDriving.h"
 #include "about.h"
 
 #include <QApplication>
@@ -35,12 +36,6 @@ bool IsExampleHost(const QString &host)
 TAsUrlLabel *Link(TAboutBox &window, const QString &name)
 {
     return window.findChild<TAsUrlLabel *>(name);
-}
-
-void ShowWindow(TAboutBox &window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Form.h"
 #include "MessageBoxCatcher.h"
 #include "ShellRecorder.h"
+#include "WindowDriving.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -29,12 +30,6 @@ QString Root(const FixtureDisc &disc)
     return QString::fromStdString(disc.Root());
 }
 
-void ShowWindow(TDatabaseForm &window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-}
-
 // User's clicks on the database items listed in `choices` ("1 0": surficial, then bedrock),
 // each on its radio indicator.
 void Choose(TDatabaseForm &window, const QString &choices)
@@ -46,31 +41,13 @@ void Choose(TDatabaseForm &window, const QString &choices)
     }
 }
 
-void Click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // Runs `act` on the window once RunModal has shown it; records its destruction.
 void RunDatabaseModal(const std::function<void(TDatabaseForm &)> &act, int &destroyed)
 {
-    bool acted = false;
-    QTimer::singleShot(0, [&] {
-        TDatabaseForm *window = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *candidate = qobject_cast<TDatabaseForm *>(widget); candidate && candidate->isVisible())
-                window = candidate;
-        if (!window) {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close(); // end the loop; `acted` reports the failure
-            return;
-        }
-        QObject::connect(window, &QObject::destroyed, [&destroyed] { ++destroyed; });
-        acted = true;
-        act(*window);
-    });
-    RunModal<TDatabaseForm>();
-    QVERIFY(acted);
+    QVERIFY(RunModalAndAct<TDatabaseForm>([&](TDatabaseForm &window) {
+        QObject::connect(&window, &QObject::destroyed, [&destroyed] { ++destroyed; });
+        act(window);
+    }));
 }
 
 } // namespace

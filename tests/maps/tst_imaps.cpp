@@ -8,6 +8,7 @@
 #include "Form.h"
 #include "MessageBoxCatcher.h"
 #include "ShellRecorder.h"
+#include "WindowDriving.h"
 #include "iMaps.h"
 
 #include <QAccessible>
@@ -34,20 +35,6 @@ void StageProjectFolders(FixtureDisc &disc)
     disc.AddFolder("data/gis_projects/mapinfo");
 }
 
-void ShowWindow(TInteractiveMaps &window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-}
-
-// A user's click on a radio item, on its indicator.
-void ClickItem(RadioGroup *group, int item)
-{
-    QRadioButton *button = group->Button(item);
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
-}
-
 // Plays choices written as "V3 P4" (viewer 3, then project 4) on the window.
 void Choose(TInteractiveMaps &window, const QString &choices)
 {
@@ -57,57 +44,10 @@ void Choose(TInteractiveMaps &window, const QString &choices)
     }
 }
 
-void Click(QAbstractButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// The visible window of type W while a modal loop runs.
-template <class W>
-W *VisibleWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<W *>(widget); window && window->isVisible())
-            return window;
-    return nullptr;
-}
-
 // Runs `act` on the window once RunModal has shown it.
 void RunMapsModal(const std::function<void(TInteractiveMaps &)> &act)
 {
-    bool acted = false;
-    QTimer::singleShot(0, [&] {
-        TInteractiveMaps *window = VisibleWindow<TInteractiveMaps>();
-        if (!window) {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close(); // end the loop; `acted` reports the failure
-            return;
-        }
-        acted = true;
-        act(*window);
-    });
-    RunModal<TInteractiveMaps>();
-    QVERIFY(acted);
-}
-
-// The controls in the order Tab visits them, from the window's first focus; radio items
-// count as their group.
-QStringList TabOrder(QWidget &window)
-{
-    QStringList order;
-    QWidget *start = window.focusWidget();
-    if (!start)
-        return order;
-    QWidget *widget = start;
-    do {
-        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) {
-            QWidget *control = qobject_cast<RadioGroup *>(widget->parentWidget()) ? widget->parentWidget() : widget;
-            if (order.isEmpty() || order.last() != control->objectName())
-                order << control->objectName();
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != start);
-    return order;
+    QVERIFY(RunModalAndAct<TInteractiveMaps>(act));
 }
 
 } // namespace

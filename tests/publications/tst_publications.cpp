@@ -7,6 +7,7 @@
 #include "FixtureDisc.h"
 #include "Publications.h"
 #include "ShellRecorder.h"
+#include "WindowDriving.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -46,12 +47,6 @@ QString ExpectedPath(const FixtureDisc &disc, int category, int line)
 {
     return QString::fromStdString(disc.Root()) + QString::fromLatin1(PubCategory(category).Folder).replace('\\', '/')
         + QString::fromLatin1(PubEntries(category)[std::size_t(line)].FileName);
-}
-
-void ShowWindow(TPublicationForm &window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
 }
 
 // A click on a category's radio button, on its indicator.

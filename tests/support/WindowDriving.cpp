@@ -1,0 +1,40 @@
+#include "WindowDriving.h"
+
+#include <QRadioButton>
+#include <QtTest>
+
+void ShowWindow(QWidget &window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+void Click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ClickItem(RadioGroup *group, int item)
+{
+    QRadioButton *button = group->Button(item);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
+}
+
+QStringList TabOrder(QWidget &window)
+{
+    QStringList order;
+    QWidget *start = window.focusWidget();
+    if (!start)
+        return order;
+    QWidget *widget = start;
+    do {
+        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) {
+            QWidget *control = qobject_cast<RadioGroup *>(widget->parentWidget()) ? widget->parentWidget() : widget;
+            if (order.isEmpty() || order.last() != control->objectName())
+                order << control->objectName();
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != start);
+    return order;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Driving the program's windows in tests as a user would: showing them, clicking buttons
+// and radio items, running one under RunModal, reading the tab order.
+
+#include "Form.h"
+#include "RadioGroup.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+// Shows a window and waits until it is on screen.
+void ShowWindow(QWidget &window);
+
+// A user's left click on a button.
+void Click(QAbstractButton *button);
+
+// A user's click on a radio item, on its indicator.
+void ClickItem(RadioGroup *group, int item);
+
+// The controls in the order Tab visits them from the window's focus; radio items count
+// as their group.
+QStringList TabOrder(QWidget &window);
+
+// The visible top-level window of type W, or null.
+template <class W>
+W *VisibleWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<W *>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Runs RunModal<W>() and, once its window is shown, `act` on it. False when no window of
+// type W appeared (the modal loop is then ended so the test can go on).
+template <class W>
+bool RunModalAndAct(const std::function<void(W &)> &act)
+{
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        W *window = VisibleWindow<W>();
+        if (!window) {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
+        acted = true;
+        act(*window);
+    });
+    RunModal<W>();
+    return acted;
+}
