@@ -74,6 +74,20 @@ void mapFurniture(QPainter &p, const QRectF &map, Rng &rng)
 }
 
 // Contact lines across the map: wavy, roughly parallel, with folds.
+// The "LEGEND" heading and a box per map unit beside the map; returns where the next
+// legend line goes.
+double legendOfUnits(QPainter &p, const QRectF &map, const QList<MapUnit> &units)
+{
+    double ly = map.top();
+    p.setPen(Ink);
+    p.setFont(pdfFont(9, QFont::Bold));
+    p.drawText(QPointF(map.right() + 18, ly + 8), QStringLiteral("LEGEND"));
+    ly += 18;
+    for (int i = 0; i < units.size(); ++i, ly += 17)
+        legendBox(p, QPointF(map.right() + 18, ly), units[i].colour, Qt::NoBrush, units[i].name);
+    return ly + 6;
+}
+
 QList<QPolygonF> contacts(const QRectF &map, Rng &rng, int count)
 {
     const double amp = rng.range(0.05, 0.14) * map.height();
@@ -201,14 +215,7 @@ void drawBedrockMap(QPainter &p, const QRectF &frame, Rng &rng, bool occurrences
     mapFurniture(p, map, rng);
 
     // Legend beside the map.
-    double ly = map.top();
-    p.setPen(Ink);
-    p.setFont(pdfFont(9, QFont::Bold));
-    p.drawText(QPointF(map.right() + 18, ly + 8), QStringLiteral("LEGEND"));
-    ly += 18;
-    for (int i = 0; i < units.size(); ++i, ly += 17)
-        legendBox(p, QPointF(map.right() + 18, ly), units[i].colour, Qt::NoBrush, units[i].name);
-    ly += 6;
+    double ly = legendOfUnits(p, map, units);
     p.setPen(QPen(QColor(150, 20, 20), 1.6));
     p.drawLine(QPointF(map.right() + 18, ly + 6), QPointF(map.right() + 40, ly + 6));
     p.setPen(Ink);
@@ -282,14 +289,7 @@ void drawSurficialMap(QPainter &p, const QRectF &frame, Rng &rng)
     p.restore();
     mapFurniture(p, map, rng);
 
-    double ly = map.top();
-    p.setPen(Ink);
-    p.setFont(pdfFont(9, QFont::Bold));
-    p.drawText(QPointF(map.right() + 18, ly + 8), QStringLiteral("LEGEND"));
-    ly += 18;
-    for (int i = 0; i < units.size(); ++i, ly += 17)
-        legendBox(p, QPointF(map.right() + 18, ly), units[i].colour, Qt::NoBrush, units[i].name);
-    ly += 6;
+    double ly = legendOfUnits(p, map, units);
     p.setFont(pdfFont(8));
     p.setPen(QPen(QColor(160, 60, 20), 1.2));
     p.drawLine(QPointF(map.right() + 18, ly + 6), QPointF(map.right() + 40, ly + 6));
