@@ -1,10 +1,12 @@
 #include "Main.h"
 
 #include "AnsiText.h"
+#include "Application.h"
 #include "Database.h"
 #include "DiscPath.h"
 #include "Form.h"
 #include "ManualFile.h"
+#include "MessageBoxes.h"
 #include "PhotoGallery.h"
 #include "Pictures.h"
 #include "Publications.h"
@@ -14,6 +16,26 @@
 
 
 TForm1 *Form1 = nullptr;
+
+namespace {
+
+// A handler of the main window as its button runs it. An exception that leaves the
+// handler (a window that cannot be built) is reported here, in the standard error box as
+// the application object reports any other, instead of unwinding through the toolkit's
+// button and event dispatch: those are built without exception support, so unwinding
+// through them skips their clean-up and leaks what they hold.
+auto Reported(TForm1 *form, void (TForm1::*handler)())
+{
+    return [form, handler] {
+        try {
+            (form->*handler)();
+        } catch (...) {
+            QueueErrorBox(ExceptionMessage(std::current_exception()));
+        }
+    };
+}
+
+} // namespace
 
 TForm1::TForm1(QWidget *owner)
     : QWidget(owner)
@@ -34,16 +56,16 @@ TForm1::TForm1(QWidget *owner)
     ui.Image2->setAccessibleName(QStringLiteral("Cover picture"));
     ui.Panel1->setAccessibleName(QStringLiteral("Button bar"));
 
-    connect(ui.MapsButton, &QAbstractButton::clicked, this, &TForm1::MapsButtonClick);
-    connect(ui.DatabaseButton, &QAbstractButton::clicked, this, &TForm1::DatabaseButtonClick);
-    connect(ui.PublicationButton, &QAbstractButton::clicked, this, &TForm1::PublicationButtonClick);
-    connect(ui.PhotoButton, &QAbstractButton::clicked, this, &TForm1::PhotoButtonClick);
-    connect(ui.DocButton, &QAbstractButton::clicked, this, &TForm1::DocButtonClick);
-    connect(ui.AboutButton, &QAbstractButton::clicked, this, &TForm1::AboutButtonClick);
-    connect(ui.ExploreButton, &QAbstractButton::clicked, this, &TForm1::ExploreButtonClick);
-    connect(ui.ExitButton, &QAbstractButton::clicked, this, &TForm1::ExitButtonClick);
-    connect(ui.ZRVButton, &QAbstractButton::clicked, this, &TForm1::ZRVButtonClick);
-    connect(ui.WFAButton, &QAbstractButton::clicked, this, &TForm1::WFAButtonClick);
+    connect(ui.MapsButton, &QAbstractButton::clicked, this, Reported(this, &TForm1::MapsButtonClick));
+    connect(ui.DatabaseButton, &QAbstractButton::clicked, this, Reported(this, &TForm1::DatabaseButtonClick));
+    connect(ui.PublicationButton, &QAbstractButton::clicked, this, Reported(this, &TForm1::PublicationButtonClick));
+    connect(ui.PhotoButton, &QAbstractButton::clicked, this, Reported(this, &TForm1::PhotoButtonClick));
+    connect(ui.DocButton, &QAbstractButton::clicked, this, Reported(this, &TForm1::DocButtonClick));
+    connect(ui.AboutButton, &QAbstractButton::clicked, this, Reported(this, &TForm1::AboutButtonClick));
+    connect(ui.ExploreButton, &QAbstractButton::clicked, this, Reported(this, &TForm1::ExploreButtonClick));
+    connect(ui.ExitButton, &QAbstractButton::clicked, this, Reported(this, &TForm1::ExitButtonClick));
+    connect(ui.ZRVButton, &QAbstractButton::clicked, this, Reported(this, &TForm1::ZRVButtonClick));
+    connect(ui.WFAButton, &QAbstractButton::clicked, this, Reported(this, &TForm1::WFAButtonClick));
 
     FixedTop = y();
     FixedLeft = x();

@@ -20,6 +20,9 @@ constexpr char kCtrlZ = 0x1A;
 constexpr std::size_t kReadChunk = 1 << 16;
 // A lookup list is a few thousand short lines at most; anything near this is not one.
 constexpr std::size_t kMaxLookupFile = 256u << 20;
+// Each entry costs some hundred bytes once a window lists it, so the number of lines is
+// bounded too (a file of empty lines would otherwise cost gigabytes).
+constexpr std::size_t kMaxLookupLines = 1u << 20;
 
 bool IsBlank(char c)
 {
@@ -215,10 +218,18 @@ public:
         return !m_ended;
     }
 
+    // True inside an over-long line: only the line feed that ends it matters now.
+    bool SkippingLine() const { return m_skipping; }
+
     // The end of the text: the last line, when it has no line feed, is taken if it can
     // be cut into a record and dropped otherwise.
     void Finish()
     {
+        // An over-long header stops reading even without a line feed (CheckPendingLength).
+        if (m_lineNumber == 0 && m_skipping) {
+            Note(1, IndexProblem::TooLong);
+            return;
+        }
         if (m_lineNumber == 0 || (m_filled == m_lineStart && !m_skipping))
             return;
         const std::size_t line = m_lineNumber + 1;
@@ -377,7 +388,8 @@ private:
             return;
         m_reserved = true;
         const double perByte = double(m_cat.m_records.size() - m_firstRecord) / double(read);
-        m_cat.m_records.reserve(m_cat.m_records.size() + std::size_t(perByte * double(m_sizeHint - read) * 1.05));
+        const std::size_t left = m_sizeHint > read ? m_sizeHint - read : 0; // the hint may fall short
+        m_cat.m_records.reserve(m_cat.m_records.size() + std::size_t(perByte * double(left) * 1.05));
     }
 
     // Cuts the line at `offset` into a record; adds nothing when the line cannot be cut.
@@ -479,7 +491,7 @@ private:
             return;
         const std::size_t capacity = std::max(m_filled + size, m_cat.m_textCapacity * 2);
         std::unique_ptr<char[]> grown(new char[capacity]);
-        std::memcpy(grown.get(), m_cat.m_text.get(), m_filled);
+        std::copy_n(m_cat.m_text.get(), m_filled, grown.get());
         m_cat.m_text = std::move(grown);
         m_cat.m_textCapacity = capacity;
     }
@@ -514,7 +526,13 @@ void PhotoCatalogue::LoadLookupLists()
 {
     for (int list = 0; list < ListCount; ++list) {
         const std::string path = NativePath(CdRoot() + GalleryFolder + ListFiles[std::size_t(list)]);
-        m_lists[std::size_t(list)] = SplitLookupList(ReadWholeFile(path));
+        const std::string bytes = ReadWholeFile(path);
+        // A CR LF, a lone CR or a lone LF ends one entry: there are at least this many.
+        const auto lines = std::max(std::count(bytes.begin(), bytes.end(), '\n'),
+                                    std::count(bytes.begin(), bytes.end(), '\r'));
+        if (std::size_t(lines) > kMaxLookupLines)
+            throw std::runtime_error("File \"" + path + "\" has too many lines for a lookup list");
+        m_lists[std::size_t(list)] = SplitLookupList(bytes);
     }
 }
 
@@ -551,8 +569,19 @@ bool PhotoCatalogue::ReadFile(std::vector<IndexProblem> *problems)
     const File file(OpenRegularFile(path, st));
     if (file.fd() < 0)
         return false;
-    IndexReader reader(*this, std::size_t(st.st_size), problems);
+    // A sparse file holds no more text than its allocated blocks: the size hint (what
+    // the reader reserves at once) is the smaller of the two.
+    const std::size_t allocated = std::size_t(st.st_blocks) * 512u;
+    IndexReader reader(*this, std::min(std::size_t(st.st_size), allocated), problems);
     for (;;) {
+        // A hole of a sparse file reads as zeros, which end no line: inside an over-long
+        // line reading jumps to the next data, and the line ends with the file when
+        // only a hole is left. Where holes are not reported, the file is read on.
+        if (reader.SkippingLine()) {
+            const off_t at = ::lseek(file.fd(), 0, SEEK_CUR);
+            if (at >= 0 && ::lseek(file.fd(), at, SEEK_DATA) < 0 && errno == ENXIO)
+                break;
+        }
         const std::span<char> space = reader.Space(kReadChunk);
         const ssize_t n = ReadSome(file.fd(), space.data(), space.size());
         if (n < 0)

@@ -85,12 +85,38 @@ bool AnsiSameText(std::string_view a, std::string_view b)
     return true;
 }
 
+namespace {
+
+// The characters of the code page's bytes 0x80 to 0x9F, read from the codec once (every
+// other byte is the Latin-1 character of the same number). Decoding by table spares a
+// codec per string, which a lookup list of a million lines would otherwise open.
+const std::array<char16_t, 32> &AnsiHighCharacters()
+{
+    static const std::array<char16_t, 32> table = [] {
+        std::array<char16_t, 32> characters{};
+        QStringDecoder decoder("windows-1252");
+        for (int i = 0; i < 32; ++i) {
+            const char byte = char(0x80 + i);
+            const QString decoded = decoder.isValid() ? decoder.decode(QByteArrayView(&byte, 1)) : QString();
+            characters[size_t(i)] = decoded.size() == 1 ? decoded[0].unicode() : char16_t(0x80 + i);
+        }
+        return characters;
+    }();
+    return table;
+}
+
+} // namespace
+
 QString AnsiToQString(std::string_view text)
 {
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid())
-        return QString::fromLatin1(text.data(), qsizetype(text.size()));
-    return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+    const std::array<char16_t, 32> &high = AnsiHighCharacters();
+    QString result(qsizetype(text.size()), Qt::Uninitialized);
+    QChar *out = result.data();
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ = QChar(byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte));
+    }
+    return result;
 }
 
 std::string QStringToAnsi(const QString &text)

@@ -9,6 +9,7 @@
 #include "Main.h"
 #include "MessageBoxCatcher.h"
 #include "ShellRecorder.h"
+#include "ThrowingDispatch.h"
 
 #include <QFontInfo>
 #include <QScreen>
@@ -242,22 +243,26 @@ void TestMainWindow::exceptionFromHandlerShowsOneBox()
     FixtureDisc disc;
     ShellRecorder shell;
     MessageBoxCatcher boxes;
-    TForm1 form;
-    form.show();
-    connect(form.ui.ExploreButton, &QAbstractButton::clicked, &form,
-            [] { throw std::runtime_error("Cannot open file \"x.txt\": No such file or directory"); });
-    QTest::mouseClick(form.ui.ExploreButton, Qt::LeftButton);
-    QTRY_COMPARE(boxes.Boxes().size(), size_t(1));
-    QCOMPARE(boxes.Boxes()[0].text, QStringLiteral("Cannot open file \"x.txt\": No such file or directory."));
-    QCOMPARE(boxes.Boxes()[0].caption, QStringLiteral("Quorrin CD"));
-    QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
-    QTest::qWait(50);
-    QCOMPARE(boxes.Boxes().size(), size_t(1));
+    // The window lives within the throwing dispatch: the unwinding leaves the counts of
+    // guarded pointers to its buttons behind.
+    ThrowingDispatch([&] {
+        TForm1 form;
+        form.show();
+        connect(form.ui.ExploreButton, &QAbstractButton::clicked, &form,
+                [] { throw std::runtime_error("Cannot open file \"x.txt\": No such file or directory"); });
+        QTest::mouseClick(form.ui.ExploreButton, Qt::LeftButton);
+        QTRY_COMPARE(boxes.Boxes().size(), size_t(1));
+        QCOMPARE(boxes.Boxes()[0].text, QStringLiteral("Cannot open file \"x.txt\": No such file or directory."));
+        QCOMPARE(boxes.Boxes()[0].caption, QStringLiteral("Quorrin CD"));
+        QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
+        QTest::qWait(50);
+        QCOMPARE(boxes.Boxes().size(), size_t(1));
 
-    // The program goes on.
-    QTest::mouseClick(form.ui.DocButton, Qt::LeftButton);
-    QCOMPARE(shell.Requests().size(), size_t(2));
-    QVERIFY(form.isVisible());
+        // The program goes on.
+        QTest::mouseClick(form.ui.DocButton, Qt::LeftButton);
+        QCOMPARE(shell.Requests().size(), size_t(2));
+        QVERIFY(form.isVisible());
+    });
 }
 
 void TestMainWindow::galleryThatCannotOpenShowsTheError()

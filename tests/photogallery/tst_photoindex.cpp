@@ -214,6 +214,7 @@ void TestPhotoIndex::checkIndex_data()
     QTest::newRow("too few separators") << Bytes("H\nabc\n" + rec + "\n") << QStringList{"2 few"} << QList<int>{3};
     QTest::newRow("512 characters") << Bytes("H\n" + LineOfLength(512) + "\n" + rec + "\n") << QStringList{"2 long"} << QList<int>{3};
     QTest::newRow("header of 512 characters") << Bytes(Bytes(512, 'h') + "\n" + rec + "\n") << QStringList{"1 long"} << QList<int>{2};
+    QTest::newRow("header of 600 characters without line feed") << Bytes(600, 'h') << QStringList{"1 long"} << QList<int>{};
     QTest::newRow("last line taken") << Bytes("H\n" + rec + "\n" + rec) << QStringList{"3 taken"} << QList<int>{2, 3};
     QTest::newRow("last line dropped") << Bytes("H\n" + rec + "\nabc") << QStringList{"3 dropped"} << QList<int>{2};
     QTest::newRow("over-long last line dropped") << Bytes("H\n" + rec + "\n" + Bytes(600, 'x')) << QStringList{"3 dropped"} << QList<int>{2};

@@ -17,6 +17,8 @@ void MessageBoxCatcher::Poll()
             continue;
         box->setProperty("caught", true);
         m_boxes.push_back({box->text(), box->windowTitle(), box->icon(), box->isModal()});
+        if (m_beforeAnswer)
+            m_beforeAnswer(*box);
         const auto buttons = box->buttons();
         if (!buttons.isEmpty())
             buttons.first()->click();

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 struct CaughtBox {
@@ -22,9 +23,14 @@ public:
 
     const std::vector<CaughtBox> &Boxes() const { return m_boxes; }
 
+    // Runs `act` on each box once it is recorded and before it is answered, while it is
+    // still up (to make something happen while a box is shown).
+    void SetBeforeAnswer(std::function<void(QMessageBox &)> act) { m_beforeAnswer = std::move(act); }
+
 private:
     void Poll();
 
     QTimer m_timer;
     std::vector<CaughtBox> m_boxes;
+    std::function<void(QMessageBox &)> m_beforeAnswer;
 };

@@ -53,3 +53,24 @@ bool RunModalAndAct(const std::function<void(W &)> &act)
     RunModal<W>();
     return acted;
 }
+
+// Clicks `button` of the main window and, once the modal window of type W it opens is up,
+// runs `act` on it and closes it if `act` did not. False when no such window came up.
+template <class W>
+bool OpenFromMain(QAbstractButton *button, const std::function<void(W &)> &act)
+{
+    bool acted = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (acted || !window)
+            return;
+        acted = true;
+        act(*window);
+        if (window->isVisible())
+            window->close();
+    });
+    poll.start(2);
+    Click(button);
+    return acted;
+}

@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 
+#include <QStringDecoder>
 #include <QtTest>
 
 class TestAnsiText : public QObject
@@ -81,6 +82,18 @@ void TestAnsiText::display()
     // Bytes 0x80-0x9F are letters and signs in Windows-1252, not control characters.
     QCOMPARE(AnsiToQString("\x80 \x8A\xE9"), QString::fromUtf8("\u20AC \u0160\u00E9"));
     QCOMPARE(QByteArray::fromStdString(QStringToAnsi(QString::fromUtf8("\u20AC\u00E9"))), QByteArray("\x80\xE9"));
+
+    // Every byte, alone and within a text, as the code page's codec reads it.
+    QStringDecoder codec("windows-1252");
+    QVERIFY(codec.isValid());
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, char(byte));
+        QCOMPARE(AnsiToQString(one), codec.decode(QByteArray::fromStdString(one)));
+        all += one;
+    }
+    QCOMPARE(AnsiToQString(all), codec.decode(QByteArray::fromStdString(all)));
+    QCOMPARE(AnsiToQString(""), QString());
 }
 
 QTEST_GUILESS_MAIN(TestAnsiText)

@@ -1,0 +1,106 @@
+#include "JpegMaking.h"
+
+#include <QBuffer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+int FindMarker(const QByteArray &bytes, unsigned char marker)
+{
+    return int(bytes.indexOf(QByteArray("\xFF") + char(marker), 2));
+}
+
+int FrameHeader(const QByteArray &bytes)
+{
+    const int sof = FindMarker(bytes, 0xC0);
+    return sof >= 0 ? sof : FindMarker(bytes, 0xC2);
+}
+
+} // namespace
+
+QImage PlainPicture(QColor colour, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+QByteArray CompressJpeg(const QImage &picture, bool cmyk)
+{
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = JDIMENSION(picture.width());
+    c.image_height = JDIMENSION(picture.height());
+    c.input_components = cmyk ? 4 : 3;
+    c.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (cmyk)
+        c.write_Adobe_marker = TRUE;
+    jpeg_set_quality(&c, 92, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row;
+    for (int y = 0; y < picture.height(); ++y) {
+        row.clear();
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb rgb = picture.pixel(x, y);
+            if (!cmyk) {
+                row.insert(row.end(), {JSAMPLE(qRed(rgb)), JSAMPLE(qGreen(rgb)), JSAMPLE(qBlue(rgb))});
+                continue;
+            }
+            // Ink amounts (255 = full ink), stored inverted under the Adobe marker.
+            const int k = 255 - std::max({qRed(rgb), qGreen(rgb), qBlue(rgb)});
+            auto ink = [k](int v) { return k == 255 ? 0 : (255 - v - k) * 255 / (255 - k); };
+            for (int amount : {ink(qRed(rgb)), ink(qGreen(rgb)), ink(qBlue(rgb)), k})
+                row.push_back(JSAMPLE(255 - amount));
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
+}
+
+QByteArray PngFile(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "png");
+    return bytes;
+}
+
+QByteArray JpegWithClaimedSize(QByteArray jpeg, int width, int height)
+{
+    const int sof = FrameHeader(jpeg);
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xFF);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+QByteArray JpegWithPrecision(QByteArray jpeg, int bits)
+{
+    jpeg[FrameHeader(jpeg) + 4] = char(bits);
+    return jpeg;
+}
+
+QByteArray JpegCutInScan(const QByteArray &jpeg, double fraction)
+{
+    const int sos = FindMarker(jpeg, 0xDA);
+    const int start = sos + 2 + (uchar(jpeg[sos + 2]) << 8 | uchar(jpeg[sos + 3]));
+    return jpeg.left(start + int((jpeg.size() - 2 - start) * fraction));
+}
