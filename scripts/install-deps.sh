@@ -5,13 +5,15 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
+  clang-14 libclang-rt-14-dev llvm-14
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev
   qt6-wayland
   libjpeg62-turbo-dev libbenchmark-dev
   fonts-liberation2 xdg-utils
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   dbus at-spi2-core python3-pyatspi
   libqt6opengl6-dev desktop-file-utils dpkg-dev file
+  poppler-utils
 )
 
 missing=()
