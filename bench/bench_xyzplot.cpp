@@ -1,6 +1,7 @@
 // One redraw (UpdatePlot) of TXYZPlot into an 800 x 600 image, perspective
 // on, box axes: scatters of markers and 300 x 300 meshes and surfaces, each
 // with the fast paths on (the default) and off (element by element).
+// QCD_ONE_THREAD=1 in the environment keeps every batch on one thread.
 
 #include "Txyzplot.h"
 
@@ -78,11 +79,15 @@ void BM_Mesh(benchmark::State& state)
 
 }   // namespace
 
-// Arguments: size, fast paths (1) or plain (0).
+// Arguments: size, fast paths (1) or plain (0). Large batches are drawn on
+// two threads: "Time" is the wall time of a redraw, "CPU" the processor time
+// of the whole process (both threads).
 BENCHMARK(BM_Markers)->ArgNames({"points", "fast"})->Args({1000000, 1})->Args({1000000, 0})
-    ->Args({100000, 1})->Args({100000, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Surface)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mesh)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0})->Unit(benchmark::kMillisecond);
+    ->Args({100000, 1})->Args({100000, 0})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Surface)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0})
+    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mesh)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0})
+    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -44,7 +44,7 @@ endif()
 
 # The library, its headers and its CMake package: find_package(TXYZPlot CONFIG)
 # gives the imported target TXYZPlot::xyzplot.
-install(TARGETS xyzplot xyzplot_geometry EXPORT TXYZPlotTargets
+install(TARGETS xyzplot xyzplot_drawing xyzplot_geometry EXPORT TXYZPlotTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT development
   INCLUDES DESTINATION "${QCD_TXYZPLOT_INCLUDEDIR}")
 # Txyzplot.h and every header it includes.
@@ -52,6 +52,7 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/xyzplot/Txyzplot.h"
   "${PROJECT_SOURCE_DIR}/xyzplot/XYZPlotTypes.h"
   "${PROJECT_SOURCE_DIR}/xyzplot/XYZGeometry.h"
+  "${PROJECT_SOURCE_DIR}/xyzplot/XYZPlotDrawing.h"
   "${PROJECT_SOURCE_DIR}/xyzplot/PlotCanvas.h"
   DESTINATION "${QCD_TXYZPLOT_INCLUDEDIR}" COMPONENT development)
 install(EXPORT TXYZPlotTargets NAMESPACE TXYZPlot::

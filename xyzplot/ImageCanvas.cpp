@@ -1,18 +1,140 @@
 #include "ImageCanvas.h"
 
+#include "TwoThreads.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// Sorts a few values in place.
+void SortFew(int* v, int n)
+{
+    for (int i = 1; i < n; ++i) {
+        const int x = v[i];
+        int j = i;
+        for (; j > 0 && v[j - 1] > x; --j)
+            v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
+
+// Floor of a / b for b > 0.
+qint64 FloorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+#if defined(__x86_64__)
+const bool HasAvx = __builtin_cpu_supports("avx");
+
+// The fill of a four-cornered polygon (a surface's cell), its four edges in
+// the lanes of one register: the crossings are computed exactly as the
+// general fill computes them, one rounding per operation in the same order,
+// and their ceilings are sorted without branches. Rows y0..y1.
+__attribute__((target("avx"))) void FillQuadAvx(quint32* bits, qsizetype stride, int w, const TPixel* p,
+                                                int y0, int y1, quint32 brush)
+{
+    // Edge i runs from corner i (a) to corner i + 1 (b).
+    const __m256d ax = _mm256_set_pd(p[3].X, p[2].X, p[1].X, p[0].X);
+    const __m256d ay = _mm256_set_pd(p[3].Y, p[2].Y, p[1].Y, p[0].Y);
+    const __m256d bx = _mm256_set_pd(p[0].X, p[3].X, p[2].X, p[1].X);
+    const __m256d by = _mm256_set_pd(p[0].Y, p[3].Y, p[2].Y, p[1].Y);
+    const __m256d dx = _mm256_sub_pd(bx, ax), dy = _mm256_sub_pd(by, ay);
+    const __m256d top = _mm256_min_pd(ay, by), bottom = _mm256_max_pd(ay, by);
+    const __m256d none = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    const double right = w;
+    quint32 brushBits[8];
+    std::fill(brushBits, brushBits + 8, brush);
+    const __m256 fill = _mm256_loadu_ps(reinterpret_cast<const float*>(brushBits));
+    for (int y = y0; y <= y1; ++y) {
+        const __m256d yv = _mm256_set1_pd(y);
+        // An edge counts on the rows from its upper end up to its lower end.
+        const __m256d counts = _mm256_and_pd(_mm256_cmp_pd(top, yv, _CMP_LE_OQ), _mm256_cmp_pd(yv, bottom, _CMP_LT_OQ));
+        const int mask = _mm256_movemask_pd(counts);
+        if (mask == 0)
+            continue;
+        __m256d x = _mm256_add_pd(ax, _mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(yv, ay), dx), dy));
+        x = _mm256_round_pd(x, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        x = _mm256_or_pd(_mm256_and_pd(counts, x), _mm256_andnot_pd(counts, none));
+        alignas(32) double c[4];
+        _mm256_store_pd(c, x);
+        // Sorting network; edges that do not count sort last.
+        const auto order = [](double& u, double& v) {
+            const double lo = u < v ? u : v, hi = u < v ? v : u;
+            u = lo;
+            v = hi;
+        };
+        order(c[0], c[1]);
+        order(c[2], c[3]);
+        order(c[0], c[2]);
+        order(c[1], c[3]);
+        order(c[1], c[2]);
+        const int k = __builtin_popcount(unsigned(mask));
+        quint32* row = bits + y * stride;
+        for (int i = 0; i + 1 < k; i += 2) {
+            // Clamped to [-1, w] as the general fill does, then to the row.
+            const int l = c[i] < -1 ? -1 : (c[i] > right ? w : int(c[i]));
+            const int r = c[i + 1] < -1 ? -1 : (c[i + 1] > right ? w : int(c[i + 1]));
+            const int x0 = std::max(l, 0), x1 = std::min(r, w);
+            if (x0 + 8 <= w && x1 - x0 <= 8) {
+                // Up to eight pixels in one go: the eight from x0, those in
+                // [x0, x1) replaced by the brush (bitwise, as floats).
+                const __m256 lane = _mm256_set_ps(7, 6, 5, 4, 3, 2, 1, 0);
+                const __m256 in = _mm256_cmp_ps(lane, _mm256_set1_ps(float(x1 - x0)), _CMP_LT_OQ);
+                float* at = reinterpret_cast<float*>(row + x0);
+                const __m256 old = _mm256_loadu_ps(at);
+                _mm256_storeu_ps(at, _mm256_or_ps(_mm256_and_ps(in, fill), _mm256_andnot_ps(in, old)));
+                continue;
+            }
+            for (int x = x0; x < x1; ++x)
+                row[x] = brush;
+        }
+    }
+}
+#endif
+
+}   // namespace
 
 TImageCanvas::TImageCanvas(QImage& image)
     : Image(image),
       Bits(image.isNull() ? nullptr : reinterpret_cast<quint32*>(image.bits())),
       Stride(image.isNull() ? 0 : image.bytesPerLine() / 4),
       W(image.width()),
-      H(image.height())
+      H(image.height()),
+      RowBegin(0),
+      RowEnd(image.height())
 {
+}
+
+template <typename Draw>
+void TImageCanvas::InBands(std::int64_t work, Draw draw)
+{
+    if (Bits == nullptr || RowEnd - RowBegin < 2) {
+        draw(*this);
+        return;
+    }
+    InTwoParts(work, [&](int part, int parts) {
+        if (parts == 1) {
+            draw(*this);
+            return;
+        }
+        TImageCanvas band(*this);
+        const int rows = RowEnd - RowBegin;
+        band.RowBegin = RowBegin + int(PartBegin(rows, part, parts));
+        band.RowEnd = RowBegin + int(PartBegin(rows, part + 1, parts));
+        draw(band);
+    });
 }
 
 void TImageCanvas::SetFont(const QFont& font, TColor color)
@@ -21,9 +143,14 @@ void TImageCanvas::SetFont(const QFont& font, TColor color)
     FontColor = QColor::fromRgb(ToArgb(color));
 }
 
+void TImageCanvas::SetPenWidth(int width)
+{
+    PenWidth = std::max(width, 1);
+}
+
 void TImageCanvas::Span(int y, int x0, int x1, quint32 color)
 {
-    if (y < 0 || y >= H)
+    if (y < RowBegin || y >= RowEnd)
         return;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, W);
@@ -34,11 +161,13 @@ void TImageCanvas::Span(int y, int x0, int x1, quint32 color)
 
 void TImageCanvas::FillRect(int left, int top, int right, int bottom)
 {
+    if (Bits == nullptr)
+        return;
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    const int y0 = std::max(top, 0), y1 = std::min(bottom, H);
+    const int y0 = std::max(top, RowBegin), y1 = std::min(bottom, RowEnd);
     for (int y = y0; y < y1; ++y)
         Span(y, left, right, Brush);
 }
@@ -56,10 +185,51 @@ void TImageCanvas::LineTo(int x, int y)
 
 // Pixels of a line from (x0, y0) to (x1, y1) without the end pixel: along
 // the major axis every step t = 0..len-1 sets one pixel, the minor coordinate
-// being the start plus d_minor * t / len rounded half up. Only the steps
-// inside the image are visited, and the rounding makes the result the same
-// whatever part is clipped.
+// being the start plus d_minor * t / len rounded half up. A wider pen sets
+// PenWidth pixels across the major axis, from the minor coordinate less
+// PenWidth / 2; the end pixel's column (or row) stays undrawn. Only the steps
+// that reach this canvas's part of the image are visited, and the rounding
+// makes the result the same whatever part is clipped.
 void TImageCanvas::Line(int x0, int y0, int x1, int y1)
+{
+    // A one-pixel line with both ends on this canvas's part of the image
+    // (most lines of a plot): the same steps without clipping.
+    if (PenWidth != 1 || x0 < 0 || x0 >= W || x1 < 0 || x1 >= W || y0 < RowBegin || y0 >= RowEnd ||
+        y1 < RowBegin || y1 >= RowEnd) {
+        ClippedLine(x0, y0, x1, y1);
+        return;
+    }
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const qint64 len = xMajor ? adx : ady, den = 2 * len, step = 2 * qint64(xMajor ? dy : dx);
+    const qint64 major = xMajor ? (dx > 0 ? 1 : -1) : (dy > 0 ? Stride : -Stride);
+    const qint64 minor = xMajor ? Stride : 1;
+    quint32* p = Bits + y0 * Stride + x0;
+    const quint32 pen = Pen;
+    qint64 rem = len;
+    if (step >= 0) {
+        for (qint64 t = 0; t < len; ++t) {
+            *p = pen;
+            p += major;
+            rem += step;
+            const bool carry = rem >= den;
+            rem -= carry ? den : 0;
+            p += carry ? minor : 0;
+        }
+    } else {
+        for (qint64 t = 0; t < len; ++t) {
+            *p = pen;
+            p += major;
+            rem += step;
+            const bool borrow = rem < 0;
+            rem += borrow ? den : 0;
+            p -= borrow ? minor : 0;
+        }
+    }
+}
+
+void TImageCanvas::ClippedLine(int x0, int y0, int x1, int y1)
 {
     if (Bits == nullptr)
         return;
@@ -68,22 +238,26 @@ void TImageCanvas::Line(int x0, int y0, int x1, int y1)
     if (adx == 0 && ady == 0)
         return;
     const bool xMajor = adx >= ady;
-    // Major axis: position m0, direction sm, length len, extent lim.
+    // Major axis: position m0, direction sm, length len, drawn range [mlo, mhi).
     const qint64 len = xMajor ? adx : ady;
     const qint64 m0 = xMajor ? x0 : y0;
     const int sm = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const qint64 lim = xMajor ? W : H;
-    const qint64 n0 = xMajor ? y0 : x0;   // minor start
-    const qint64 dn = xMajor ? dy : dx;   // minor delta
-    const qint64 nlim = xMajor ? H : W;
+    const qint64 mlo = xMajor ? 0 : RowBegin, mhi = xMajor ? W : RowEnd;
+    // Minor axis: start n0, delta dn, drawn range [klo, khi).
+    const qint64 n0 = xMajor ? y0 : x0;
+    const qint64 dn = xMajor ? dy : dx;
+    const qint64 klo = xMajor ? RowBegin : 0, khi = xMajor ? RowEnd : W;
+    // A step at minor coordinate n sets [n - lead, n - lead + width).
+    const int width = PenWidth, lead = width / 2;
+    const qint64 nlo = klo + lead - width + 1, nhi = khi - 1 + lead;
 
     qint64 tmin, tmax;
     if (sm > 0) {
-        tmin = std::max<qint64>(0, -m0);
-        tmax = std::min<qint64>(len - 1, lim - 1 - m0);
+        tmin = std::max<qint64>(0, mlo - m0);
+        tmax = std::min<qint64>(len - 1, mhi - 1 - m0);
     } else {
-        tmin = std::max<qint64>(0, m0 - (lim - 1));
-        tmax = std::min<qint64>(len - 1, m0);
+        tmin = std::max<qint64>(0, m0 - (mhi - 1));
+        tmax = std::min<qint64>(len - 1, m0 - mlo);
     }
     if (tmin > tmax)
         return;
@@ -107,11 +281,20 @@ void TImageCanvas::Line(int x0, int y0, int x1, int y1)
     qint64 m = m0 + sm * tmin;
     const qint64 step = 2 * dn;
     for (qint64 t = tmin; t <= tmax; ++t) {
-        if (n >= 0 && n < nlim) {
-            if (xMajor)
-                Bits[n * Stride + m] = Pen;
-            else
-                Bits[m * Stride + n] = Pen;
+        if (n >= nlo && n <= nhi) {
+            if (width == 1) {
+                if (xMajor)
+                    Bits[n * Stride + m] = Pen;
+                else
+                    Bits[m * Stride + n] = Pen;
+            } else if (xMajor) {
+                const qint64 top = std::max<qint64>(n - lead, klo);
+                const qint64 bottom = std::min<qint64>(n - lead + width, khi);
+                for (qint64 y = top; y < bottom; ++y)
+                    Bits[y * Stride + m] = Pen;
+            } else {
+                Span(int(m), int(n - lead), int(n - lead + width), Pen);
+            }
         }
         m += sm;
         rem += step;
@@ -147,43 +330,195 @@ void TImageCanvas::Polygon(const TPixel* points, int n)
         ymin = std::min(ymin, points[i].Y);
         ymax = std::max(ymax, points[i].Y);
     }
-    const int y0 = std::max(ymin, 0), y1 = std::min(ymax, H - 1);
-    if (y0 <= y1 && n >= 3) {
-        double small[8];
-        std::vector<double> big;
-        double* xs = small;
-        if (n > 8) {
-            big.resize(n);
-            xs = big.data();
-        }
-        for (int y = y0; y <= y1; ++y) {
-            int k = 0;
-            for (int i = 0; i < n; ++i) {
-                const TPixel a = points[i];
-                const TPixel b = points[i + 1 == n ? 0 : i + 1];
-                if (a.Y == b.Y)
-                    continue;
-                const bool down = a.Y < b.Y;
-                const int top = down ? a.Y : b.Y, bottom = down ? b.Y : a.Y;
-                if (y < top || y >= bottom)
-                    continue;
-                xs[k++] = a.X + (double(y) - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y);
-            }
-            std::sort(xs, xs + k);
-            for (int i = 0; i + 1 < k; i += 2) {
-                const double l = std::ceil(xs[i]), r = std::ceil(xs[i + 1]);
-                const int li = l < -1 ? -1 : (l > W ? W : int(l));
-                const int ri = r < -1 ? -1 : (r > W ? W : int(r));
-                Span(y, li, ri, Brush);
-            }
-        }
+    // Outline pixels reach from ymin - lead to ymax - lead + width - 1, the
+    // fill from ymin to ymax - 1 (no edge counts on row ymax): a polygon
+    // wholly off this canvas's rows only moves the pen.
+    const int lead = PenWidth / 2;
+    if (qint64(ymax) - lead + PenWidth <= RowBegin || qint64(ymin) - lead >= RowEnd) {
+        PenPos = points[0];
+        return;
     }
-    MoveTo(points[0].X, points[0].Y);
+    const int y0 = std::max(ymin, RowBegin), y1 = std::min(ymax - 1, RowEnd - 1);
+    if (y0 <= y1 && n >= 3) {
+#if defined(__x86_64__)
+        if (n == 4 && HasAvx)
+            FillQuadAvx(Bits, Stride, W, points, y0, y1, Brush);
+        else
+#endif
+        if (!FillPolygonExact(points, n, y0, y1))
+            FillPolygonGeneral(points, n, y0, y1);
+    }
     for (int i = 1; i < n; ++i)
-        LineTo(points[i].X, points[i].Y);
-    LineTo(points[0].X, points[0].Y);
+        Line(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
+    Line(points[n - 1].X, points[n - 1].Y, points[0].X, points[0].Y);
+    PenPos = points[0];
 }
 
+// The fill in integers, each edge stepped from row to row. On row y an edge
+// from (xa, ya) to (xb, yb), ya < yb, crosses at xa + (y - ya) * dx / dy;
+// the span needs its ceiling, which the floor quotient and remainder give
+// exactly. With every coordinate within 2^20 this is the ceiling of the
+// crossing computed in doubles as the general fill does: the two differ by
+// less than 2^-30, and a crossing that is not whole lies at least 1/dy >=
+// 2^-21 from the next whole number. Returns false, drawing nothing, for
+// other polygons.
+bool TImageCanvas::FillPolygonExact(const TPixel* points, int n, int y0, int y1)
+{
+    constexpr int MaxEdges = 8;
+    constexpr int Bound = 1 << 20;
+    if (n > MaxEdges)
+        return false;
+    int xmin = points[0].X, xmax = points[0].X;
+    for (int i = 0; i < n; ++i) {
+        if (points[i].X < -Bound || points[i].X > Bound || points[i].Y < -Bound || points[i].Y > Bound)
+            return false;
+        xmin = std::min(xmin, points[i].X);
+        xmax = std::max(xmax, points[i].X);
+    }
+    // Filled pixels lie in [xmin, xmax): the crossings lie between the corners.
+    const int bx0 = std::max(xmin, 0), bx1 = std::min(xmax - 1, W - 1);
+    if (bx1 < bx0)
+        return true;
+
+    struct Edge {
+        int First, Last;   // rows it crosses on this canvas
+        int X, DY, DQ, DR;
+        qint64 Q, R;       // crossing on row First: X + Q + (R > 0)
+        int At() const { return int(X + Q + (R != 0)); }
+        void Step()
+        {
+            Q += DQ;
+            R += DR;
+            if (R >= DY) {
+                R -= DY;
+                ++Q;
+            }
+        }
+    };
+    Edge edges[MaxEdges];
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        TPixel a = points[i], b = points[i + 1 == n ? 0 : i + 1];
+        if (a.Y == b.Y)
+            continue;
+        if (a.Y > b.Y)
+            std::swap(a, b);
+        const int first = std::max(a.Y, y0), last = std::min(b.Y - 1, y1);
+        if (first > last)
+            continue;
+        Edge& e = edges[m++];
+        e.First = first;
+        e.Last = last;
+        e.X = a.X;
+        const int dy = b.Y - a.Y, dx = b.X - a.X;
+        e.DY = dy;
+        // floor(dx / dy) and its remainder, without dividing in the usual cases.
+        if (dy == 1) {
+            e.DQ = dx;
+            e.DR = 0;
+        } else if (dx >= 0 && dx < dy) {
+            e.DQ = 0;
+            e.DR = dx;
+        } else if (dx < 0 && dx >= -dy) {
+            e.DQ = -1;
+            e.DR = dx + dy;
+        } else {
+            e.DQ = int(FloorDiv(dx, dy));
+            e.DR = dx - e.DQ * dy;
+        }
+        if (first == a.Y) {
+            e.Q = 0;
+            e.R = 0;
+        } else {
+            const qint64 num = (qint64(first) - a.Y) * dx;
+            e.Q = FloorDiv(num, dy);
+            e.R = num - e.Q * dy;
+        }
+    }
+    if (m == 0)
+        return true;
+
+    // Short polygons (nearly all cells of a surface): each edge writes its
+    // crossings into the rows, then each row is filled.
+    constexpr int MaxRows = 32;
+    const int rows = y1 - y0 + 1;
+    if (rows <= MaxRows) {
+        int count[MaxRows];
+        int xs[MaxRows][MaxEdges];
+        std::fill(count, count + rows, 0);
+        for (int j = 0; j < m; ++j) {
+            Edge& e = edges[j];
+            for (int y = e.First; y <= e.Last; ++y) {
+                const int r = y - y0;
+                xs[r][count[r]++] = e.At();
+                e.Step();
+            }
+        }
+        for (int r = 0; r < rows; ++r) {
+            const int k = count[r];
+            int* x = xs[r];
+            if (k == 2) {
+                Span(y0 + r, std::min(x[0], x[1]), std::max(x[0], x[1]), Brush);
+                continue;
+            }
+            SortFew(x, k);
+            for (int i = 0; i + 1 < k; i += 2)
+                Span(y0 + r, x[i], x[i + 1], Brush);
+        }
+        return true;
+    }
+
+    int xs[MaxEdges];
+    for (int y = y0; y <= y1; ++y) {
+        int k = 0;
+        for (int j = 0; j < m; ++j) {
+            Edge& e = edges[j];
+            if (y < e.First || y > e.Last)
+                continue;
+            xs[k++] = e.At();
+            e.Step();
+        }
+        SortFew(xs, k);
+        for (int i = 0; i + 1 < k; i += 2)
+            Span(y, xs[i], xs[i + 1], Brush);
+    }
+    return true;
+}
+
+void TImageCanvas::FillPolygonGeneral(const TPixel* points, int n, int y0, int y1)
+{
+    double small[8];
+    std::vector<double> big;
+    double* xs = small;
+    if (n > 8) {
+        big.resize(n);
+        xs = big.data();
+    }
+    for (int y = y0; y <= y1; ++y) {
+        int k = 0;
+        for (int i = 0; i < n; ++i) {
+            const TPixel a = points[i];
+            const TPixel b = points[i + 1 == n ? 0 : i + 1];
+            if (a.Y == b.Y)
+                continue;
+            const bool down = a.Y < b.Y;
+            const int top = down ? a.Y : b.Y, bottom = down ? b.Y : a.Y;
+            if (y < top || y >= bottom)
+                continue;
+            xs[k++] = a.X + (double(y) - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y);
+        }
+        std::sort(xs, xs + k);
+        for (int i = 0; i + 1 < k; i += 2) {
+            const double l = std::ceil(xs[i]), r = std::ceil(xs[i + 1]);
+            const int li = l < -1 ? -1 : (l > W ? W : int(l));
+            const int ri = r < -1 ? -1 : (r > W ? W : int(r));
+            Span(y, li, ri, Brush);
+        }
+    }
+}
+
+// The pen's ring, PenWidth pixels wide, lies inside the rectangle; the brush
+// fills the rest.
 void TImageCanvas::Rect(int left, int top, int right, int bottom)
 {
     if (left > right)
@@ -192,15 +527,24 @@ void TImageCanvas::Rect(int left, int top, int right, int bottom)
         std::swap(top, bottom);
     if (qint64(right) - left < 1 || qint64(bottom) - top < 1 || Bits == nullptr)
         return;
-    Span(top, left, right, Pen);
-    for (int y = std::max(top + 1, 0); y < std::min(bottom - 1, H); ++y) {
-        Span(y, left, left + 1, Pen);
-        Span(y, left + 1, right - 1, Brush);
-        if (right - 1 > left)
-            Span(y, right - 1, right, Pen);
+    const int w = PenWidth;
+    for (int y = std::max(top, RowBegin); y < std::min(bottom, RowEnd); ++y) {
+        if (qint64(y) - top < w || qint64(bottom) - y <= w) {
+            Span(y, left, right, Pen);
+        } else {
+            const int innerLeft = int(std::min<qint64>(qint64(left) + w, right));
+            const int innerRight = int(std::max<qint64>(qint64(right) - w, innerLeft));
+            Span(y, left, innerLeft, Pen);
+            Span(y, innerLeft, innerRight, Brush);
+            Span(y, innerRight, right, Pen);
+        }
     }
-    if (bottom - 1 > top)
-        Span(bottom - 1, left, right, Pen);
+}
+
+void TImageCanvas::Marker(TPixel p, TMarkerBox box)
+{
+    const int left = p.X - box.Lead, top = p.Y - box.Lead;
+    Rect(left, top, left + box.Side, top + box.Side);
 }
 
 void TImageCanvas::Rectangle(int left, int top, int right, int bottom)
@@ -212,15 +556,8 @@ void TImageCanvas::TextOut(int x, int y, const QString& text)
 {
     if (Image.isNull() || text.isEmpty())
         return;
-    QFont font = Font;
-    if (FontScale != 1.0) {
-        if (font.pixelSize() > 0)
-            font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * FontScale))));
-        else
-            font.setPointSizeF(font.pointSizeF() * FontScale);
-    }
     QPainter painter(&Image);
-    painter.setFont(font);
+    painter.setFont(Font);
     const QFontMetrics metrics = painter.fontMetrics();
     const int w = metrics.horizontalAdvance(text), h = metrics.height();
     // Text wholly outside the image draws nothing (and far positions would
@@ -233,17 +570,17 @@ void TImageCanvas::TextOut(int x, int y, const QString& text)
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
-// Markers of size 1 cover 2 x 2 pixels of pen colour; inside the image they
-// are written without clipping tests.
-void TImageCanvas::Markers(const TPixel* centers, std::int64_t n, int size)
+// Markers two pixels on a side are pen only; inside the image they are
+// written without clipping tests.
+void TImageCanvas::Markers(const TPixel* centers, std::int64_t n, TMarkerBox box)
 {
     if (Bits == nullptr)
         return;
-    if (size == 1) {
+    if (box.Side == 2) {
         const quint32 pen = Pen;
         for (std::int64_t i = 0; i < n; ++i) {
-            const int x = centers[i].X - 1, y = centers[i].Y - 1;
-            if (unsigned(x) < unsigned(W - 1) && unsigned(y) < unsigned(H - 1)) {
+            const int x = centers[i].X - box.Lead, y = centers[i].Y - box.Lead;
+            if (x >= 0 && x < W - 1 && y >= RowBegin && y < RowEnd - 1) {
                 quint32* p = Bits + y * Stride + x;
                 p[0] = pen;
                 p[1] = pen;
@@ -255,37 +592,118 @@ void TImageCanvas::Markers(const TPixel* centers, std::int64_t n, int size)
         }
         return;
     }
+    for (std::int64_t i = 0; i < n; ++i)
+        Marker(centers[i], box);
+}
+
+// Markers whose pen ring covers them whole (Side <= 2 x PenWidth): every
+// pixel takes the pen colour, whatever the order, so two threads may draw
+// them at once. The stores are atomic (plain moves on this hardware) because
+// both threads may set the same pixel, to the same colour.
+void TImageCanvas::PenMarkers(const TPixel* centers, std::int64_t n, TMarkerBox box)
+{
+    // Everything in locals: the atomic stores would make the compiler read
+    // the members again after each one.
+    const quint32 pen = Pen;
+    const int side = box.Side, lead = box.Lead;
+    const int w = W, rowBegin = RowBegin, rowEnd = RowEnd;
+    quint32* const bits = Bits;
+    const qsizetype stride = Stride;
+    const auto put = [pen](quint32& pixel) { std::atomic_ref<quint32>(pixel).store(pen, std::memory_order_relaxed); };
+    // Clipped to the image, pixel by pixel.
+    const auto clipped = [=](int x, int y) {
+        const int x0 = std::max(x, 0), x1 = std::min(x + side, w);
+        const int y0 = std::max(y, rowBegin), y1 = std::min(y + side, rowEnd);
+        for (int yy = y0; yy < y1; ++yy)
+            for (int xx = x0; xx < x1; ++xx)
+                put(bits[yy * stride + xx]);
+    };
+    if (side != 2) {
+        for (std::int64_t i = 0; i < n; ++i)
+            clipped(centers[i].X - lead, centers[i].Y - lead);
+        return;
+    }
+    // Two pixels on a side and wholly inside: x in [0, W - 1), y in
+    // [RowBegin, RowEnd - 1), one unsigned test each.
+    const unsigned spanX = unsigned(std::max(w - 1, 0));
+    const quint64 spanY = quint64(std::max(rowEnd - rowBegin - 1, 0));
+    quint32* const origin = bits + qsizetype(rowBegin) * stride;
     for (std::int64_t i = 0; i < n; ++i) {
-        const TPixel p = centers[i];
-        Rect(p.X - size, p.Y - size, p.X + size, p.Y + size);
+        const int x = centers[i].X - lead, y = centers[i].Y - lead;
+        const qint64 row = qint64(y) - rowBegin;
+        if (unsigned(x) < spanX && quint64(row) < spanY) {
+            quint32* p = origin + row * stride + x;
+            put(p[0]);
+            put(p[1]);
+            put(p[stride]);
+            put(p[stride + 1]);
+        } else {
+            clipped(x, y);
+        }
     }
 }
 
-void TImageCanvas::MarkersAndPolyline(const TPixel* points, std::int64_t n, int size)
+// All-pen markers: each thread projects its half of the points a piece at a
+// time and draws them straight away. Others keep their order on one thread.
+void TImageCanvas::ProjectedMarkers(const TProjector& proj, const TXYZPoint* points, std::int64_t n,
+                                    TMarkerBox box)
+{
+    if (Bits == nullptr || n <= 0)
+        return;
+    if (box.Side > 2 * PenWidth) {
+        TPlotCanvas::ProjectedMarkers(proj, points, n, box);
+        return;
+    }
+    InTwoParts(n, [&](int part, int parts) {
+        constexpr std::int64_t Piece = 1024;
+        TPixel pixels[Piece];
+        const std::int64_t end = PartBegin(n, part + 1, parts);
+        for (std::int64_t i = PartBegin(n, part, parts); i < end; i += Piece) {
+            const std::int64_t m = std::min(Piece, end - i);
+            proj.Pixels(points + i, m, pixels);
+            PenMarkers(pixels, m, box);
+        }
+    });
+}
+
+void TImageCanvas::MarkersAndPolyline(const TPixel* points, std::int64_t n, TMarkerBox box)
 {
     if (n < 1)
         return;
-    Rect(points[0].X - size, points[0].Y - size, points[0].X + size, points[0].Y + size);
+    Marker(points[0], box);
     for (std::int64_t i = 1; i < n; ++i) {
-        const TPixel p = points[i];
-        Rect(p.X - size, p.Y - size, p.X + size, p.Y + size);
-        Line(points[i - 1].X, points[i - 1].Y, p.X, p.Y);
+        Marker(points[i], box);
+        Line(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
     }
     PenPos = points[n - 1];
 }
 
 void TImageCanvas::MeshLines(const TPixel* points, int columns, int rows)
 {
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const std::int64_t i = c + static_cast<std::int64_t>(r) * columns;
-            const TPixel p = points[i];
-            if (r < rows - 1)
-                Line(p.X, p.Y, points[i + columns].X, points[i + columns].Y);
-            if (c < columns - 1)
-                Line(p.X, p.Y, points[i + 1].X, points[i + 1].Y);
+    if (columns <= 0 || rows <= 0)
+        return;
+    InBands(2 * std::int64_t(columns) * rows, [&](TImageCanvas& canvas) {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const std::int64_t i = c + static_cast<std::int64_t>(r) * columns;
+                const TPixel p = points[i];
+                if (r < rows - 1)
+                    canvas.Line(p.X, p.Y, points[i + columns].X, points[i + columns].Y);
+                if (c < columns - 1)
+                    canvas.Line(p.X, p.Y, points[i + 1].X, points[i + 1].Y);
+            }
         }
-    }
-    if (columns > 0 && rows > 0)
-        PenPos = points[static_cast<std::int64_t>(rows) * columns - 1];
+    });
+    PenPos = points[static_cast<std::int64_t>(rows) * columns - 1];
+}
+
+void TImageCanvas::Polygons(const TPixel* corners, std::int64_t n, int sides)
+{
+    if (n <= 0 || sides <= 0)
+        return;
+    InBands(n * sides, [&](TImageCanvas& canvas) {
+        for (std::int64_t i = 0; i < n; ++i)
+            canvas.Polygon(corners + i * sides, sides);
+    });
+    PenPos = corners[(n - 1) * sides];
 }

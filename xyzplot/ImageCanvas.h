@@ -2,6 +2,13 @@
 // TPlotCanvas over a QImage (Format_RGB32), writing pixels directly so that
 // the pixel rules hold exactly; text goes through QPainter. Everything is
 // clipped to the image.
+//
+// Large batches are drawn on two threads. Polygons and mesh lines are split
+// by rows: each thread owns half of the image's rows and runs the whole batch
+// in order on them, so every pixel is written by one thread in the order of
+// the batch. Markers that are all outline (every pixel in the pen colour) are
+// split by points, since their order cannot change the picture. Either way
+// the picture is the one of a single thread.
 
 #include "PlotCanvas.h"
 
@@ -13,12 +20,10 @@ public:
     // The image must be Format_RGB32; it is drawn on in place.
     explicit TImageCanvas(QImage& image);
 
-    // Scale for font sizes, for images made at a device-pixel ratio above 1.
-    void SetFontScale(double scale) { FontScale = scale; }
-
     void SetPenColor(TColor color) override { Pen = ToArgb(color); }
     void SetBrushColor(TColor color) override { Brush = ToArgb(color); }
     void SetFont(const QFont& font, TColor color) override;
+    void SetPenWidth(int width) override;
 
     void FillRect(int left, int top, int right, int bottom) override;
     void MoveTo(int x, int y) override;
@@ -28,9 +33,12 @@ public:
     void Rectangle(int left, int top, int right, int bottom) override;
     void TextOut(int x, int y, const QString& text) override;
 
-    void Markers(const TPixel* centers, std::int64_t n, int size) override;
-    void MarkersAndPolyline(const TPixel* points, std::int64_t n, int size) override;
+    void Markers(const TPixel* centers, std::int64_t n, TMarkerBox box) override;
+    void MarkersAndPolyline(const TPixel* points, std::int64_t n, TMarkerBox box) override;
     void MeshLines(const TPixel* points, int columns, int rows) override;
+    void Polygons(const TPixel* corners, std::int64_t n, int sides) override;
+    void ProjectedMarkers(const TProjector& proj, const TXYZPoint* points, std::int64_t n,
+                          TMarkerBox box) override;
 
     static quint32 ToArgb(TColor color)
     {
@@ -38,18 +46,30 @@ public:
     }
 
 private:
+    TImageCanvas(const TImageCanvas&) = default;
+    // Runs draw(canvas) on this canvas, or on two copies of it that own the
+    // upper and lower half of its rows, on two threads, when work is large.
+    template <typename Draw>
+    void InBands(std::int64_t work, Draw draw);
+
     void Line(int x0, int y0, int x1, int y1);
+    void ClippedLine(int x0, int y0, int x1, int y1);
     void Span(int y, int x0, int x1, quint32 color);   // [x0, x1) on row y, clipped
     void Rect(int left, int top, int right, int bottom);
+    void Marker(TPixel p, TMarkerBox box);
+    void PenMarkers(const TPixel* centers, std::int64_t n, TMarkerBox box);
+    bool FillPolygonExact(const TPixel* points, int n, int y0, int y1);
+    void FillPolygonGeneral(const TPixel* points, int n, int y0, int y1);
 
     QImage& Image;
     quint32* Bits;
     qsizetype Stride;   // in pixels
     int W, H;
+    int RowBegin, RowEnd;   // the rows this canvas draws on: all unless a band
     quint32 Pen = 0xFF000000u;
     quint32 Brush = 0xFFFFFFFFu;
+    int PenWidth = 1;
     TPixel PenPos;
     QFont Font;
     QColor FontColor = Qt::black;
-    double FontScale = 1.0;
 };

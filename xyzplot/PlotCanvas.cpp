@@ -1,23 +1,32 @@
 #include "PlotCanvas.h"
 
-void TPlotCanvas::Markers(const TPixel* centers, std::int64_t n, int size)
+namespace {
+
+void Marker(TPlotCanvas& canvas, TPixel p, TMarkerBox box)
 {
-    for (std::int64_t i = 0; i < n; ++i) {
-        const TPixel p = centers[i];
-        Rectangle(p.X - size, p.Y - size, p.X + size, p.Y + size);
-    }
+    const int left = p.X - box.Lead, top = p.Y - box.Lead;
+    canvas.Rectangle(left, top, left + box.Side, top + box.Side);
 }
 
-void TPlotCanvas::MarkersAndPolyline(const TPixel* points, std::int64_t n, int size)
+}   // namespace
+
+void TPlotCanvas::SetPenWidth(int) {}
+
+void TPlotCanvas::Markers(const TPixel* centers, std::int64_t n, TMarkerBox box)
+{
+    for (std::int64_t i = 0; i < n; ++i)
+        Marker(*this, centers[i], box);
+}
+
+void TPlotCanvas::MarkersAndPolyline(const TPixel* points, std::int64_t n, TMarkerBox box)
 {
     if (n < 1)
         return;
-    Rectangle(points[0].X - size, points[0].Y - size, points[0].X + size, points[0].Y + size);
+    Marker(*this, points[0], box);
     MoveTo(points[0].X, points[0].Y);
     for (std::int64_t i = 1; i < n; ++i) {
-        const TPixel p = points[i];
-        Rectangle(p.X - size, p.Y - size, p.X + size, p.Y + size);
-        LineTo(p.X, p.Y);
+        Marker(*this, points[i], box);
+        LineTo(points[i].X, points[i].Y);
     }
 }
 
@@ -34,5 +43,23 @@ void TPlotCanvas::MeshLines(const TPixel* points, int columns, int rows)
             if (c < columns - 1)
                 LineTo(points[i + 1].X, points[i + 1].Y);
         }
+    }
+}
+
+void TPlotCanvas::Polygons(const TPixel* corners, std::int64_t n, int sides)
+{
+    for (std::int64_t i = 0; i < n; ++i)
+        Polygon(corners + i * sides, sides);
+}
+
+void TPlotCanvas::ProjectedMarkers(const TProjector& proj, const TXYZPoint* points, std::int64_t n,
+                                   TMarkerBox box)
+{
+    constexpr std::int64_t Chunk = 1024;
+    TPixel pixels[Chunk];
+    for (std::int64_t i = 0; i < n; i += Chunk) {
+        const std::int64_t m = n - i < Chunk ? n - i : Chunk;
+        proj.Pixels(points + i, m, pixels);
+        Markers(pixels, m, box);
     }
 }

@@ -9,6 +9,9 @@
 //  - Polygon is filled with the brush and outlined with the pen (closed).
 //  - TextOut puts the text's top-left corner at the point, on an opaque
 //    background of the brush colour.
+//  - The pen width w (1 unless set) widens every pixel p of a line or of a
+//    rectangle's outline to the square [p - w/2, p - w/2 + w) (w/2 rounded
+//    down), so that a wide picture keeps the layout of a one-pixel one.
 // The batch operations let a surface draw many elements quickly; by default
 // they are the plain operations in order, and an override must draw the
 // same pixels.
@@ -18,6 +21,15 @@
 #include <QFont>
 #include <QString>
 
+// The square of a marker around its point's pixel p: [p - Lead, p - Lead +
+// Side) in x and in y. A half-size n gives Lead n and Side 2n.
+struct TMarkerBox {
+    int Lead;
+    int Side;
+    TMarkerBox(int halfSize) : Lead(halfSize), Side(2 * halfSize) {}
+    TMarkerBox(int lead, int side) : Lead(lead), Side(side) {}
+};
+
 class TPlotCanvas {
 public:
     virtual ~TPlotCanvas() = default;
@@ -25,6 +37,8 @@ public:
     virtual void SetPenColor(TColor color) = 0;
     virtual void SetBrushColor(TColor color) = 0;
     virtual void SetFont(const QFont& font, TColor color) = 0;
+    // A surface that draws only one-pixel lines may ignore the width.
+    virtual void SetPenWidth(int width);
 
     virtual void FillRect(int left, int top, int right, int bottom) = 0;
     virtual void MoveTo(int x, int y) = 0;
@@ -34,13 +48,20 @@ public:
     virtual void Rectangle(int left, int top, int right, int bottom) = 0;
     virtual void TextOut(int x, int y, const QString& text) = 0;
 
-    // One marker (Rectangle from centre - size to centre + size) per point.
-    virtual void Markers(const TPixel* centers, std::int64_t n, int size);
+    // One marker (a Rectangle over the box around the point) per point.
+    virtual void Markers(const TPixel* centers, std::int64_t n, TMarkerBox box);
     // Marker of every point, each followed by a line to it from the
     // previous point; the pen ends at the last point.
-    virtual void MarkersAndPolyline(const TPixel* points, std::int64_t n, int size);
+    virtual void MarkersAndPolyline(const TPixel* points, std::int64_t n, TMarkerBox box);
     // The grid lines of a mesh whose pixels are stored row by row: for every
     // point in index order, a line to the point below it and one to the
     // point right of it.
     virtual void MeshLines(const TPixel* points, int columns, int rows);
+    // n polygons of `sides` corners each, stored one after another, drawn in
+    // that order.
+    virtual void Polygons(const TPixel* corners, std::int64_t n, int sides);
+    // Markers of n points given in data units, each at proj.Pixel(point):
+    // the same as Markers over those pixels.
+    virtual void ProjectedMarkers(const TProjector& proj, const TXYZPoint* points, std::int64_t n,
+                                  TMarkerBox box);
 };

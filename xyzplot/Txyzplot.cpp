@@ -146,67 +146,68 @@ void TXYZPlot::SetZMin(double value)
 
 void TXYZPlot::SetXAxisColor(TColor value)
 {
-    FXAxisColor = value;
+    FLook.XAxisColor = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetYAxisColor(TColor value)
 {
-    FYAxisColor = value;
+    FLook.YAxisColor = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetZAxisColor(TColor value)
 {
-    FZAxisColor = value;
+    FLook.ZAxisColor = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetBoxColor(TColor value)
 {
-    FBoxColor = value;
+    FLook.BoxColor = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetPlaneColor(TColor value)
 {
-    FPlaneColor = value;
+    FLook.PlaneColor = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetShowLabels(bool value)
 {
-    FShowXLabel = FShowYLabel = FShowZLabel = value;
+    for (TAxisLabels& labels : FLook.Labels)
+        labels.Show = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetShowXLabel(bool value)
 {
-    FShowXLabel = value;
+    FLook.Labels[0].Show = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetShowYLabel(bool value)
 {
-    FShowYLabel = value;
+    FLook.Labels[1].Show = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetShowZLabel(bool value)
 {
-    FShowZLabel = value;
+    FLook.Labels[2].Show = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetShowOrigin(bool value)
 {
-    FShowOrigin = value;
+    FLook.ShowOrigin = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetPointSize(int value)
 {
-    FPointSize = value < 1 ? 1 : (value > 10 ? 10 : value);
+    FLook.PointSize = value < 1 ? 1 : (value > 10 ? 10 : value);
     RedrawIfAuto();
 }
 
@@ -244,37 +245,37 @@ void TXYZPlot::SetAutoScale(bool value)
 
 void TXYZPlot::SetXLabelPrecision(int value)
 {
-    FXLabelPrecision = value > 0 ? value : 0;
+    FLook.Labels[0].Precision = value > 0 ? value : 0;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetYLabelPrecision(int value)
 {
-    FYLabelPrecision = value > 0 ? value : 0;
+    FLook.Labels[1].Precision = value > 0 ? value : 0;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetZLabelPrecision(int value)
 {
-    FZLabelPrecision = value > 0 ? value : 0;
+    FLook.Labels[2].Precision = value > 0 ? value : 0;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetXLabelFormat(TStringFloatFormat value)
 {
-    FXLabelFormat = value;
+    FLook.Labels[0].Format = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetYLabelFormat(TStringFloatFormat value)
 {
-    FYLabelFormat = value;
+    FLook.Labels[1].Format = value;
     RedrawIfAuto();
 }
 
 void TXYZPlot::SetZLabelFormat(TStringFloatFormat value)
 {
-    FZLabelFormat = value;
+    FLook.Labels[2].Format = value;
     RedrawIfAuto();
 }
 
@@ -285,7 +286,7 @@ void TXYZPlot::Redraw(quint8)
 
 void TXYZPlot::SetAxisStyle(T3DAxisStyle value)
 {
-    FAxisStyle = value;
+    FLook.AxisStyle = value;
     RedrawIfAuto();
 }
 
@@ -321,22 +322,40 @@ void TXYZPlot::SyncBitmapSize()
     }
 }
 
-void TXYZPlot::RenderTo(TPlotCanvas& canvas, int width, int height)
+TPlotScene TXYZPlot::Scene(int width, int height, double ratio) const
 {
-    FillBackground(canvas, width, height);
+    TPlotScene scene;
+    scene.Geometry = Geo;
+    scene.PointSets = {PointSets.constData(), size_t(PointSets.size())};
+    scene.Look = FLook;
+    scene.Width = width;
+    scene.Height = height;
+    scene.Scale = ratio;
+    scene.Visible = PlotVisible();
+    scene.Color = Color();
+    scene.TextColor = ToTColor(palette().color(QPalette::WindowText));
+    scene.Font = font();
+    scene.Locale = locale();
+    scene.FastPaths = FFastPaths;
+    return scene;
+}
+
+void TXYZPlot::RenderTo(TPlotCanvas& canvas, int width, int height, double ratio)
+{
+    TPlotScene scene = Scene(width, height, ratio);
+    FillBackground(scene, canvas);
     Geo.ComputeCorners();
     Geo.FitWindow();
-    Proj = Geo.Projector(width, height);
-    DrawPlot(canvas);
+    scene.Geometry = Geo;
+    FDrawing.DrawPlot(scene, canvas);
 }
 
 void TXYZPlot::UpdatePlot()
 {
     {
         TImageCanvas canvas(FBitmap);
-        canvas.SetFontScale(FBitmapRatio);
         const QSize size = DeviceSize();
-        RenderTo(canvas, size.width(), size.height());
+        RenderTo(canvas, size.width(), size.height(), FBitmapRatio);
     }
     emit PlotUpdated();
     // Show the image now; before the widget is on screen there is nothing

@@ -12,6 +12,7 @@
 
 #include "PlotCanvas.h"
 #include "XYZGeometry.h"
+#include "XYZPlotDrawing.h"
 #include "XYZPlotTypes.h"
 
 #include <QImage>
@@ -19,7 +20,6 @@
 #include <QWidget>
 
 #include <array>
-#include <vector>
 
 class TXYZPlot : public QWidget {
     Q_OBJECT
@@ -69,11 +69,11 @@ public:
     // the list, at every redraw and at auto-scaling.
     QList<TXYZPointSet*> PointSets;
 
-    TColor XAxisColor() const { return FXAxisColor; }
-    TColor YAxisColor() const { return FYAxisColor; }
-    TColor ZAxisColor() const { return FZAxisColor; }
-    TColor BoxColor() const { return FBoxColor; }
-    TColor PlaneColor() const { return FPlaneColor; }
+    TColor XAxisColor() const { return FLook.XAxisColor; }
+    TColor YAxisColor() const { return FLook.YAxisColor; }
+    TColor ZAxisColor() const { return FLook.ZAxisColor; }
+    TColor BoxColor() const { return FLook.BoxColor; }
+    TColor PlaneColor() const { return FLook.PlaneColor; }
     double XMax() const { return Geo.XMax; }
     double YMax() const { return Geo.YMax; }
     double ZMax() const { return Geo.ZMax; }
@@ -87,21 +87,21 @@ public:
     bool FitToScreen() const { return Geo.FitToScreen; }
     bool MouseControl() const { return FMouseControl; }
     TMouseFunction MouseFunction() const { return FMouseFunction; }
-    int PointSize() const { return FPointSize; }
+    int PointSize() const { return FLook.PointSize; }
     bool PerspectiveOn() const { return Geo.PerspectiveOn; }
     double VanishingPoint() const { return Geo.VanishingPoint; }
-    int XLabelPrecision() const { return FXLabelPrecision; }
-    int YLabelPrecision() const { return FYLabelPrecision; }
-    int ZLabelPrecision() const { return FZLabelPrecision; }
-    TStringFloatFormat XLabelFormat() const { return FXLabelFormat; }
-    TStringFloatFormat YLabelFormat() const { return FYLabelFormat; }
-    TStringFloatFormat ZLabelFormat() const { return FZLabelFormat; }
-    bool ShowXLabel() const { return FShowXLabel; }
-    bool ShowYLabel() const { return FShowYLabel; }
-    bool ShowZLabel() const { return FShowZLabel; }
+    int XLabelPrecision() const { return FLook.Labels[0].Precision; }
+    int YLabelPrecision() const { return FLook.Labels[1].Precision; }
+    int ZLabelPrecision() const { return FLook.Labels[2].Precision; }
+    TStringFloatFormat XLabelFormat() const { return FLook.Labels[0].Format; }
+    TStringFloatFormat YLabelFormat() const { return FLook.Labels[1].Format; }
+    TStringFloatFormat ZLabelFormat() const { return FLook.Labels[2].Format; }
+    bool ShowXLabel() const { return FLook.Labels[0].Show; }
+    bool ShowYLabel() const { return FLook.Labels[1].Show; }
+    bool ShowZLabel() const { return FLook.Labels[2].Show; }
     bool ShowLabels() const { return false; }   // keeps nothing of its own
-    bool ShowOrigin() const { return FShowOrigin; }
-    T3DAxisStyle AxisStyle() const { return FAxisStyle; }
+    bool ShowOrigin() const { return FLook.ShowOrigin; }
+    T3DAxisStyle AxisStyle() const { return FLook.AxisStyle; }
     bool AutoRedraw() const { return FAutoRedraw; }
     TColor Color() const;   // background and label background
 
@@ -155,8 +155,12 @@ public:
     void SyncBitmapSize();
 
     // Runs the drawing steps of one redraw (background, corners, window,
-    // plot) on any canvas of width x height pixels.
-    void RenderTo(TPlotCanvas& canvas, int width, int height);
+    // plot) on any canvas of width x height device pixels, at ratio device
+    // pixels per widget pixel (sizes, line widths and the font scale by it).
+    void RenderTo(TPlotCanvas& canvas, int width, int height, double ratio = 1.0);
+
+    // What a redraw on a width x height canvas at that ratio is drawn from.
+    TPlotScene Scene(int width, int height, double ratio = 1.0) const;
 
     // Whether redraws use the batched drawing that yields the same pixels
     // (on by default; off is the element-by-element reference).
@@ -167,10 +171,10 @@ public:
     const QImage& Bitmap() const { return FBitmap; }
     const TXYZGeometry& Geometry() const { return Geo; }
     TXYZPoint Center() const { return Geo.Center; }
-    const std::array<TXYZPoint, 4>& BaseCorners() const { return FBaseCorners; }
-    int FarBase() const { return FFarBase; }
-    int NextFarBase() const { return FNextFarBase; }
-    int ViewCorner() const { return FViewCorner; }
+    const std::array<TXYZPoint, 4>& BaseCorners() const { return FDrawing.BaseCorners(); }
+    int FarBase() const { return FDrawing.FarBase(); }
+    int NextFarBase() const { return FDrawing.NextFarBase(); }
+    int ViewCorner() const { return FDrawing.ViewCorner(); }
     int LastX() const { return FLastX; }
     int LastY() const { return FLastY; }
     struct TDragModes {
@@ -214,38 +218,11 @@ private:
     double PixelRatio() const;
     QSize DeviceSize() const;
 
-    // Drawing steps of one pass.
-    void FillBackground(TPlotCanvas& canvas, int width, int height);
-    void DrawPlot(TPlotCanvas& canvas);
-    void DrawBackStage(TPlotCanvas& canvas);
-    void DrawFrontStage(TPlotCanvas& canvas);
-    void DrawStageOutlines(TPlotCanvas& canvas, bool back);
-    void DrawFace(TPlotCanvas& canvas, int c, const int (&steps)[5], bool filled);
-    void DrawPlane(TPlotCanvas& canvas, int plane);
-    void DrawAxis(TPlotCanvas& canvas, int axis);
-    void DrawLabels(TPlotCanvas& canvas, int axis);
-    void DrawOrigin(TPlotCanvas& canvas);
-    void DrawPointSet(TPlotCanvas& canvas, const TXYZPointSet& set);
-    void DrawMeshCell(TPlotCanvas& canvas, const TXYZPointSet& set, int c, int r);
-    void DrawSurfaceCell(TPlotCanvas& canvas, const TXYZPointSet& set, int c, int r);
-    void DrawSurface(TPlotCanvas& canvas, const TXYZPointSet& set, const TPixel* cached);
-    TPixel PixelOf(const TXYZPoint& p) const { return Proj.Pixel(p); }
-
     QImage FBitmap;
     TXYZGeometry Geo;   // ranges, angles, centre, perspective, window, corners
-    T3DAxisStyle FAxisStyle = asBox;
-    std::array<TXYZPoint, 4> FBaseCorners{};
-    int FFarBase = 0, FNextFarBase = 0;
-    int FViewCorner = 0;
-    TColor FXAxisColor = 255, FYAxisColor = 32768, FZAxisColor = 16711680;
-    TColor FBoxColor = 0, FPlaneColor = 65535;
-    int FPointSize = 1;
+    TPlotLook FLook;    // axis style, colours, labels, origin, point size
     bool FMouseControl = true;
     TMouseFunction FMouseFunction = mfRotate;
-    bool FShowXLabel = true, FShowYLabel = true, FShowZLabel = true, FShowOrigin = true;
-    int FXLabelPrecision = 4, FYLabelPrecision = 4, FZLabelPrecision = 4;
-    TStringFloatFormat FYLabelFormat = sffGeneral, FXLabelFormat = sffGeneral,
-                       FZLabelFormat = sffGeneral;
     bool FAutoRedraw = true;
     int FLastX = 0, FLastY = 0;
     bool FDragXY = false, FDragXZ = false, FZoomXY = false, FZoomXZ = false;
@@ -255,6 +232,5 @@ private:
     double FBitmapRatio = 1.0;   // device pixels per widget pixel of FBitmap
     bool FInPaint = false;       // inside paintEvent: the painter shows the image
     bool FCopyOnly = false;      // a repaint that only shows the image
-    TProjector Proj{};           // projection of the pass being drawn
-    std::vector<TPixel> PixelCache;   // projected points of one set (fast paths)
+    TPlotDrawing FDrawing;       // draws a scene; keeps what the last pass left set
 };

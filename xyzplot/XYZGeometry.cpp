@@ -3,6 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 double FoldAngle(double a)
 {
     const double n = std::fabs(std::trunc(a));
@@ -43,9 +47,142 @@ int CornerStep(int c, int s)
     return r;
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// The kernels below project a run of points with the same operations, in the
+// same order, as TProjector::Pixel: the lanes of packed double arithmetic
+// round exactly as single operations do (and no multiply-add is formed), so
+// the pixels are the same. The caller has checked that the window has width
+// and height.
+
+// TruncPixel of two values: max gives its second operand for NaN, so NaN
+// and everything up to -PixelLimit become -PixelLimit.
+__m128i TruncPixels(__m128d v)
+{
+    v = _mm_max_pd(v, _mm_set1_pd(-double(PixelLimit)));
+    v = _mm_min_pd(v, _mm_set1_pd(double(PixelLimit)));
+    return _mm_cvttpd_epi32(v);
+}
+
+// Two points at a time; returns how many points it did.
+std::int64_t PixelsSse2(const TProjector& p, const TXYZPoint* points, std::int64_t n, TPixel* out)
+{
+    const __m128d cx = _mm_set1_pd(p.Center.X), cy = _mm_set1_pd(p.Center.Y), cz = _mm_set1_pd(p.Center.Z);
+    const __m128d cphi = _mm_set1_pd(p.CosPhi), sphi = _mm_set1_pd(p.SinPhi);
+    const __m128d cth = _mm_set1_pd(p.CosTheta), sth = _mm_set1_pd(p.SinTheta);
+    const __m128d cpsi = _mm_set1_pd(p.CosPsi), spsi = _mm_set1_pd(p.SinPsi);
+    const __m128d v = _mm_set1_pd(p.VanishingPoint);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d wxmin = _mm_set1_pd(p.WinXMin), wymin = _mm_set1_pd(p.WinYMin);
+    const __m128d wm1 = _mm_set1_pd(p.Wm1), hm1 = _mm_set1_pd(p.Hm1);
+    const __m128d w = _mm_set1_pd(p.WinXMax - p.WinXMin), h = _mm_set1_pd(p.WinYMax - p.WinYMin);
+    std::int64_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const TXYZPoint* q = points + i;
+        const __m128d x = _mm_sub_pd(_mm_set_pd(q[1].X, q[0].X), cx);
+        const __m128d y = _mm_sub_pd(_mm_set_pd(q[1].Y, q[0].Y), cy);
+        const __m128d z = _mm_sub_pd(_mm_set_pd(q[1].Z, q[0].Z), cz);
+        const __m128d x1 = _mm_add_pd(_mm_mul_pd(cphi, x), _mm_mul_pd(sphi, y));
+        const __m128d y1 = _mm_sub_pd(_mm_mul_pd(cphi, y), _mm_mul_pd(sphi, x));
+        const __m128d x2 = _mm_add_pd(_mm_mul_pd(cth, x1), _mm_mul_pd(sth, z));
+        const __m128d z1 = _mm_sub_pd(_mm_mul_pd(cth, z), _mm_mul_pd(sth, x1));
+        const __m128d y2 = _mm_add_pd(_mm_mul_pd(cpsi, y1), _mm_mul_pd(spsi, z1));
+        const __m128d z2 = _mm_sub_pd(_mm_mul_pd(cpsi, z1), _mm_mul_pd(spsi, y1));
+        __m128d px = _mm_xor_pd(x2, sign), py = z2;
+        if (p.PerspectiveOn) {
+            const __m128d d = _mm_sub_pd(v, y2);
+            const __m128d eye = _mm_cmpge_pd(y2, v);   // at or behind the eye: (0, 0)
+            px = _mm_andnot_pd(eye, _mm_div_pd(_mm_mul_pd(px, v), d));
+            py = _mm_andnot_pd(eye, _mm_div_pd(_mm_mul_pd(py, v), d));
+        }
+        const __m128d sx = _mm_div_pd(_mm_mul_pd(wm1, _mm_sub_pd(px, wxmin)), w);
+        const __m128d sy = _mm_sub_pd(hm1, _mm_div_pd(_mm_mul_pd(hm1, _mm_sub_pd(py, wymin)), h));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi32(TruncPixels(sx), TruncPixels(sy)));
+    }
+    return i;
+}
+
+// The same, four points at a time, for processors with AVX.
+__attribute__((target("avx"))) __m128i TruncPixels4(__m256d v)
+{
+    v = _mm256_max_pd(v, _mm256_set1_pd(-double(PixelLimit)));
+    v = _mm256_min_pd(v, _mm256_set1_pd(double(PixelLimit)));
+    return _mm256_cvttpd_epi32(v);
+}
+
+static_assert(sizeof(TXYZPoint) == 3 * sizeof(double), "points are packed x, y, z");
+
+// x, y and z of four consecutive points, from three loads.
+__attribute__((target("avx"))) void Load4(const TXYZPoint* q, __m256d& x, __m256d& y, __m256d& z)
+{
+    const double* d = reinterpret_cast<const double*>(q);
+    const __m256d a = _mm256_loadu_pd(d);       // x0 y0 z0 x1
+    const __m256d b = _mm256_loadu_pd(d + 4);   // y1 z1 x2 y2
+    const __m256d c = _mm256_loadu_pd(d + 8);   // z2 x3 y3 z3
+    const __m256d ac = _mm256_permute2f128_pd(a, c, 0x30);   // x0 y0 y3 z3
+    const __m256d m = _mm256_permute2f128_pd(a, c, 0x21);    // z0 x1 z2 x3
+    x = _mm256_blend_pd(_mm256_blend_pd(ac, m, 0b1010), b, 0b0100);
+    y = _mm256_permute_pd(_mm256_blend_pd(ac, b, 0b1001), 0b0101);
+    z = _mm256_blend_pd(_mm256_blend_pd(m, b, 0b0010), ac, 0b1000);
+}
+
+__attribute__((target("avx"))) std::int64_t PixelsAvx(const TProjector& p, const TXYZPoint* points,
+                                                      std::int64_t n, TPixel* out)
+{
+    const __m256d cx = _mm256_set1_pd(p.Center.X), cy = _mm256_set1_pd(p.Center.Y);
+    const __m256d cz = _mm256_set1_pd(p.Center.Z);
+    const __m256d cphi = _mm256_set1_pd(p.CosPhi), sphi = _mm256_set1_pd(p.SinPhi);
+    const __m256d cth = _mm256_set1_pd(p.CosTheta), sth = _mm256_set1_pd(p.SinTheta);
+    const __m256d cpsi = _mm256_set1_pd(p.CosPsi), spsi = _mm256_set1_pd(p.SinPsi);
+    const __m256d v = _mm256_set1_pd(p.VanishingPoint);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d wxmin = _mm256_set1_pd(p.WinXMin), wymin = _mm256_set1_pd(p.WinYMin);
+    const __m256d wm1 = _mm256_set1_pd(p.Wm1), hm1 = _mm256_set1_pd(p.Hm1);
+    const __m256d w = _mm256_set1_pd(p.WinXMax - p.WinXMin), h = _mm256_set1_pd(p.WinYMax - p.WinYMin);
+    const bool perspective = p.PerspectiveOn;
+    std::int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m256d x, y, z;
+        Load4(points + i, x, y, z);
+        x = _mm256_sub_pd(x, cx);
+        y = _mm256_sub_pd(y, cy);
+        z = _mm256_sub_pd(z, cz);
+        const __m256d x1 = _mm256_add_pd(_mm256_mul_pd(cphi, x), _mm256_mul_pd(sphi, y));
+        const __m256d y1 = _mm256_sub_pd(_mm256_mul_pd(cphi, y), _mm256_mul_pd(sphi, x));
+        const __m256d x2 = _mm256_add_pd(_mm256_mul_pd(cth, x1), _mm256_mul_pd(sth, z));
+        const __m256d z1 = _mm256_sub_pd(_mm256_mul_pd(cth, z), _mm256_mul_pd(sth, x1));
+        const __m256d y2 = _mm256_add_pd(_mm256_mul_pd(cpsi, y1), _mm256_mul_pd(spsi, z1));
+        const __m256d z2 = _mm256_sub_pd(_mm256_mul_pd(cpsi, z1), _mm256_mul_pd(spsi, y1));
+        __m256d px = _mm256_xor_pd(x2, sign), py = z2;
+        if (perspective) {
+            const __m256d d = _mm256_sub_pd(v, y2);
+            const __m256d eye = _mm256_cmp_pd(y2, v, _CMP_GE_OQ);   // at or behind the eye: (0, 0)
+            px = _mm256_andnot_pd(eye, _mm256_div_pd(_mm256_mul_pd(px, v), d));
+            py = _mm256_andnot_pd(eye, _mm256_div_pd(_mm256_mul_pd(py, v), d));
+        }
+        const __m256d sx = _mm256_div_pd(_mm256_mul_pd(wm1, _mm256_sub_pd(px, wxmin)), w);
+        const __m256d sy = _mm256_sub_pd(hm1, _mm256_div_pd(_mm256_mul_pd(hm1, _mm256_sub_pd(py, wymin)), h));
+        const __m128i tx = TruncPixels4(sx), ty = TruncPixels4(sy);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi32(tx, ty));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 2), _mm_unpackhi_epi32(tx, ty));
+    }
+    return i;
+}
+
+const bool HasAvx = __builtin_cpu_supports("avx");
+
+}   // namespace
+#endif
+
 void TProjector::Pixels(const TXYZPoint* points, std::int64_t n, TPixel* out) const
 {
-    for (std::int64_t i = 0; i < n; ++i)
+    std::int64_t i = 0;
+#if defined(__x86_64__)
+    if (WinXMax - WinXMin != 0 && WinYMax - WinYMin != 0)
+        i = HasAvx ? PixelsAvx(*this, points, n, out) : PixelsSse2(*this, points, n, out);
+#endif
+    for (; i < n; ++i)
         out[i] = Pixel(points[i]);
 }
 

@@ -59,9 +59,11 @@ struct TXYZPointSet {
     TXYZDrawStyle Style = dsMarkers;
 };
 
-// Largest pixel coordinate: the 32-bit range, less room for a marker's
-// half-size on either side so that no pixel arithmetic overflows.
-constexpr std::int32_t PixelLimit = 2147483647 - 16;
+// Largest pixel coordinate: the 32-bit range, less room for a marker (at
+// most MarkerSideLimit pixels on a side) on either side, so that no pixel
+// arithmetic overflows.
+constexpr std::int32_t MarkerSideLimit = 1000;
+constexpr std::int32_t PixelLimit = 2147483647 - 1024;
 
 // Pixel coordinate from a double: truncation toward zero. Values beyond
 // +-PixelLimit (and NaN) are pinned there.

@@ -1,11 +1,10 @@
-// The drawing steps of TXYZPlot: background, far half of the box, origin,
-// point sets, near half. Far things are drawn first and near ones last; a
-// surface is drawn cell by cell from its far end.
+#include "XYZPlotDrawing.h"
 
 #include "FloatFormat.h"
-#include "Txyzplot.h"
+#include "TwoThreads.h"
 
-#include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,24 +32,83 @@ constexpr int AxesAt[8][4] = {
     {AxisX, AxisY, AxisZ, -1}, {AxisX, AxisZ, -1}, {-1}, {AxisY, AxisZ, -1},
 };
 
-TColor ToTColor(const QColor& c)
+int RoundHalfUp(double v)
 {
-    return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
+    return int(std::floor(v + 0.5));
 }
 
 }   // namespace
 
-void TXYZPlot::FillBackground(TPlotCanvas& canvas, int width, int height)
+TPlotSizes TPlotSizes::Of(const TPlotLook& look, double scale)
 {
-    if (!PlotVisible())
-        return;
-    canvas.SetBrushColor(Color());
-    canvas.FillRect(0, 0, width, height);
+    const int side = std::clamp(RoundHalfUp(2.0 * look.PointSize * scale), 1, int(MarkerSideLimit));
+    return {std::max(1, RoundHalfUp(scale)), 4.0 * scale, TMarkerBox(side / 2, side)};
 }
 
-void TXYZPlot::DrawPlot(TPlotCanvas& canvas)
+QFont ScaledFont(const QFont& font, double scale)
 {
-    if (!PlotVisible())
+    if (scale == 1.0)
+        return font;
+    QFont scaled = font;
+    if (font.pixelSize() > 0)
+        scaled.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+    else
+        scaled.setPointSizeF(font.pointSizeF() * scale);
+    return scaled;
+}
+
+void FillBackground(const TPlotScene& scene, TPlotCanvas& canvas)
+{
+    if (!scene.Visible)
+        return;
+    canvas.SetBrushColor(scene.Color);
+    canvas.FillRect(0, 0, scene.Width, scene.Height);
+}
+
+// One DrawPlot: the scene, the canvas and the projection of this pass.
+class TPlotPass {
+public:
+    TPlotPass(TPlotDrawing& out, const TPlotScene& scene, TPlotCanvas& canvas)
+        : Out(out), S(scene), Look(scene.Look), Geo(scene.Geometry), Canvas(canvas),
+          Proj(Geo.Projector(scene.Width, scene.Height)), Sizes(TPlotSizes::Of(Look, scene.Scale))
+    {
+    }
+
+    void Draw();
+
+private:
+    void DrawBackStage();
+    void DrawFrontStage();
+    void DrawStageOutlines(bool back);
+    void DrawFace(int c, const int (&steps)[5], bool filled);
+    void DrawPlane(int plane);
+    void DrawAxis(int axis);
+    void DrawLabels(int axis);
+    void DrawOrigin();
+    void DrawPointSet(const TXYZPointSet& set);
+    void DrawMarker(TPixel p);
+    void DrawMeshCell(const TXYZPointSet& set, int c, int r);
+    void DrawSurfaceCell(const TXYZPointSet& set, int c, int r);
+    void DrawSurface(const TXYZPointSet& set, const TPixel* cached);
+    TPixel PixelOf(const TXYZPoint& p) const { return Proj.Pixel(p); }
+
+    TPlotDrawing& Out;
+    const TPlotScene& S;
+    const TPlotLook& Look;
+    const TXYZGeometry& Geo;
+    TPlotCanvas& Canvas;
+    const TProjector Proj;
+    const TPlotSizes Sizes;
+};
+
+void TPlotDrawing::DrawPlot(const TPlotScene& scene, TPlotCanvas& canvas)
+{
+    TPlotPass(*this, scene, canvas).Draw();
+}
+
+void TPlotPass::Draw()
+{
+    if (!S.Visible)
         return;
     if (Geo.HasZeroExtent())
         return;
@@ -59,268 +117,280 @@ void TXYZPlot::DrawPlot(TPlotCanvas& canvas)
     if (Geo.WindowIsDegenerate())
         return;
 
-    FBaseCorners = {TXYZPoint{Geo.XMin, Geo.YMin, Geo.ZMin}, TXYZPoint{Geo.XMax, Geo.YMin, Geo.ZMin},
-                    TXYZPoint{Geo.XMin, Geo.YMax, Geo.ZMin}, TXYZPoint{Geo.XMax, Geo.YMax, Geo.ZMin}};
-    for (TXYZPoint& p : FBaseCorners)
+    auto& base = Out.FBaseCorners;
+    base = {TXYZPoint{Geo.XMin, Geo.YMin, Geo.ZMin}, TXYZPoint{Geo.XMax, Geo.YMin, Geo.ZMin},
+            TXYZPoint{Geo.XMin, Geo.YMax, Geo.ZMin}, TXYZPoint{Geo.XMax, Geo.YMax, Geo.ZMin}};
+    for (TXYZPoint& p : base)
         p = Proj.Transform(p);
-    FFarBase = 0;
+    int& far = Out.FFarBase;
+    int& next = Out.FNextFarBase;
+    far = 0;
     for (int i = 0; i < 4; ++i)
-        if (FBaseCorners[i].Y < FBaseCorners[FFarBase].Y)
-            FFarBase = i;
-    FNextFarBase = FFarBase == 0 ? 1 : 0;
+        if (base[i].Y < base[far].Y)
+            far = i;
+    next = far == 0 ? 1 : 0;
     for (int i = 0; i < 4; ++i)
-        if (FBaseCorners[i].Y < FBaseCorners[FNextFarBase].Y && i != FFarBase)
-            FNextFarBase = i;
+        if (base[i].Y < base[next].Y && i != far)
+            next = i;
 
-    DrawBackStage(canvas);
-    if (FShowOrigin)
-        DrawOrigin(canvas);
-    for (const TXYZPointSet* set : std::as_const(PointSets))
+    Canvas.SetPenWidth(Sizes.PenWidth);
+    DrawBackStage();
+    if (Look.ShowOrigin)
+        DrawOrigin();
+    for (const TXYZPointSet* set : S.PointSets)
         if (set != nullptr)
-            DrawPointSet(canvas, *set);
-    DrawFrontStage(canvas);
+            DrawPointSet(*set);
+    DrawFrontStage();
 }
 
-void TXYZPlot::DrawBackStage(TPlotCanvas& canvas)
+void TPlotPass::DrawBackStage()
 {
-    FViewCorner = 0;
+    int& view = Out.FViewCorner;
+    view = 0;
     double farDepth = Proj.Transform(Geo.Corners[0]).Y;
     for (int i = 0; i < 8; ++i) {
         const double depth = Proj.Transform(Geo.Corners[i]).Y;
         if (depth < farDepth) {
-            FViewCorner = i;
+            view = i;
             farDepth = depth;
         }
     }
-    DrawStageOutlines(canvas, true);
+    DrawStageOutlines(true);
 }
 
-void TXYZPlot::DrawFrontStage(TPlotCanvas& canvas)
+void TPlotPass::DrawFrontStage()
 {
-    canvas.SetPenColor(FBoxColor);
-    FViewCorner = CornerStep(FViewCorner, 6);
-    DrawStageOutlines(canvas, false);
+    Canvas.SetPenColor(Look.BoxColor);
+    Out.FViewCorner = CornerStep(Out.FViewCorner, 6);
+    DrawStageOutlines(false);
 }
 
 // Box faces or planes at the view corner, then its axes and labels.
-void TXYZPlot::DrawStageOutlines(TPlotCanvas& canvas, bool back)
+void TPlotPass::DrawStageOutlines(bool back)
 {
-    switch (FAxisStyle) {
+    const int view = Out.FViewCorner;
+    switch (Look.AxisStyle) {
     case asBox:
         if (back)   // the front stage has set it already
-            canvas.SetPenColor(FBoxColor);
-        DrawFace(canvas, FViewCorner, FaceF1, false);
-        DrawFace(canvas, FViewCorner, FaceF2, false);
-        DrawFace(canvas, FViewCorner, FaceF3, false);
+            Canvas.SetPenColor(Look.BoxColor);
+        DrawFace(view, FaceF1, false);
+        DrawFace(view, FaceF2, false);
+        DrawFace(view, FaceF3, false);
         break;
     case asBoxAndPlane:
         if (back) {
-            canvas.SetPenColor(FBoxColor);
-            canvas.SetBrushColor(FPlaneColor);
+            Canvas.SetPenColor(Look.BoxColor);
+            Canvas.SetBrushColor(Look.PlaneColor);
         }
-        DrawFace(canvas, FViewCorner, FaceF1, back);
-        DrawFace(canvas, FViewCorner, FaceF2, back);
-        DrawFace(canvas, FViewCorner, FaceF3, back);
+        DrawFace(view, FaceF1, back);
+        DrawFace(view, FaceF2, back);
+        DrawFace(view, FaceF3, back);
         break;
     case asXYZPlane:
-        for (const int plane : PlanesAt[FViewCorner]) {
+        for (const int plane : PlanesAt[view]) {
             if (plane < 0)
                 break;
-            DrawPlane(canvas, plane);
+            DrawPlane(plane);
         }
         break;
     default:
         break;
     }
-    if (FAxisStyle != asNone) {
-        for (const int axis : AxesAt[FViewCorner]) {
+    if (Look.AxisStyle != asNone) {
+        for (const int axis : AxesAt[view]) {
             if (axis < 0)
                 break;
-            DrawAxis(canvas, axis);
+            DrawAxis(axis);
         }
     }
-    for (const int axis : AxesAt[FViewCorner]) {
+    for (const int axis : AxesAt[view]) {
         if (axis < 0)
             break;
-        DrawLabels(canvas, axis);
+        DrawLabels(axis);
     }
 }
 
-void TXYZPlot::DrawFace(TPlotCanvas& canvas, int c, const int (&steps)[5], bool filled)
+void TPlotPass::DrawFace(int c, const int (&steps)[5], bool filled)
 {
     TPixel points[5];
     for (int k = 0; k < 5; ++k)
         points[k] = PixelOf(Geo.Corners[CornerStep(c, steps[k])]);
     if (filled)
-        canvas.Polygon(points, 4);
+        Canvas.Polygon(points, 4);
     else
-        canvas.Polyline(points, 5);
+        Canvas.Polyline(points, 5);
 }
 
-void TXYZPlot::DrawPlane(TPlotCanvas& canvas, int plane)
+void TPlotPass::DrawPlane(int plane)
 {
-    canvas.SetPenColor(FBoxColor);
+    Canvas.SetPenColor(Look.BoxColor);
     TPixel points[5];
     for (int k = 0; k < 5; ++k)
         points[k] = PixelOf(Geo.Corners[PlaneCorners[plane][k]]);
-    canvas.Polyline(points, 5);
+    Canvas.Polyline(points, 5);
 }
 
-void TXYZPlot::DrawAxis(TPlotCanvas& canvas, int axis)
+void TPlotPass::DrawAxis(int axis)
 {
-    const TColor colors[3] = {FXAxisColor, FYAxisColor, FZAxisColor};
-    canvas.SetPenColor(colors[axis]);
+    const TColor colors[3] = {Look.XAxisColor, Look.YAxisColor, Look.ZAxisColor};
+    Canvas.SetPenColor(colors[axis]);
     const TPixel from = PixelOf(Geo.Corners[0]);
     const TPixel to = PixelOf(Geo.Corners[AxisEnd[axis]]);
-    canvas.MoveTo(from.X, from.Y);
-    canvas.LineTo(to.X, to.Y);
+    Canvas.MoveTo(from.X, from.Y);
+    Canvas.LineTo(to.X, to.Y);
 }
 
-void TXYZPlot::DrawLabels(TPlotCanvas& canvas, int axis)
+void TPlotPass::DrawLabels(int axis)
 {
-    const bool show[3] = {FShowXLabel, FShowYLabel, FShowZLabel};
-    if (!show[axis])
+    const TAxisLabels& labels = Look.Labels[axis];
+    if (!labels.Show)
         return;
-    canvas.SetFont(font(), ToTColor(palette().color(QPalette::WindowText)));
-    canvas.SetBrushColor(Color());
+    Canvas.SetFont(ScaledFont(S.Font, S.Scale), S.TextColor);
+    Canvas.SetBrushColor(S.Color);
 
     const double dX = Geo.XMax - Geo.XMin, dY = Geo.YMax - Geo.YMin, dZ = Geo.ZMax - Geo.ZMin;
     TXYZPoint anchors[2];
     double values[2];
-    TStringFloatFormat format;
-    int precision;
     switch (axis) {
     case AxisX:
         anchors[0] = {Geo.XMax - 0.1 * dX, Geo.YMin, Geo.ZMin + 0.05 * dZ};
         anchors[1] = {Geo.XMin + 0.1 * dX, Geo.YMin, Geo.ZMin + 0.05 * dZ};
         values[0] = Geo.XMax;
         values[1] = Geo.XMin;
-        format = FXLabelFormat;
-        precision = FXLabelPrecision;
         break;
     case AxisY:
         anchors[0] = {Geo.XMin, Geo.YMax - 0.1 * dY, Geo.ZMin + 0.05 * dZ};
         anchors[1] = {Geo.XMin, Geo.YMin + 0.1 * dY, Geo.ZMin + 0.05 * dZ};
         values[0] = Geo.YMax;
         values[1] = Geo.YMin;
-        format = FYLabelFormat;
-        precision = FYLabelPrecision;
         break;
     default:
         anchors[0] = {Geo.XMin, Geo.YMin + 0.05 * dY, Geo.ZMax};
         anchors[1] = {Geo.XMin, Geo.YMin + 0.05 * dY, Geo.ZMin + 0.1 * dZ};
         values[0] = Geo.ZMax;
         values[1] = Geo.ZMin;
-        format = FZLabelFormat;
-        precision = FZLabelPrecision;
         break;
     }
     for (int k = 0; k < 2; ++k) {
         const TPixel p = PixelOf(anchors[k]);
-        canvas.TextOut(p.X, p.Y, FloatToStrF(values[k], format, precision, precision, locale()));
+        Canvas.TextOut(p.X, p.Y,
+                       FloatToStrF(values[k], labels.Format, labels.Precision, labels.Precision, S.Locale));
     }
 }
 
-void TXYZPlot::DrawOrigin(TPlotCanvas& canvas)
+void TPlotPass::DrawOrigin()
 {
     const TScreenPoint s = Proj.ToScreen(Proj.Project(TXYZPoint{0, 0, 0}));
-    canvas.SetPenColor(0);
-    canvas.MoveTo(TruncPixel(s.X - 4), TruncPixel(s.Y));
-    canvas.LineTo(TruncPixel(s.X + 4), TruncPixel(s.Y));
-    canvas.MoveTo(TruncPixel(s.X), TruncPixel(s.Y - 4));
-    canvas.LineTo(TruncPixel(s.X), TruncPixel(s.Y + 4));
+    const double arm = Sizes.OriginArm;
+    Canvas.SetPenColor(0);
+    Canvas.MoveTo(TruncPixel(s.X - arm), TruncPixel(s.Y));
+    Canvas.LineTo(TruncPixel(s.X + arm), TruncPixel(s.Y));
+    Canvas.MoveTo(TruncPixel(s.X), TruncPixel(s.Y - arm));
+    Canvas.LineTo(TruncPixel(s.X), TruncPixel(s.Y + arm));
 }
 
-void TXYZPlot::DrawPointSet(TPlotCanvas& canvas, const TXYZPointSet& set)
+void TPlotPass::DrawMarker(TPixel p)
 {
-    canvas.SetPenColor(set.PenColor);
-    canvas.SetBrushColor(set.BrushColor);
+    const TMarkerBox box = Sizes.Marker;
+    const int left = p.X - box.Lead, top = p.Y - box.Lead;
+    Canvas.Rectangle(left, top, left + box.Side, top + box.Side);
+}
+
+void TPlotPass::DrawPointSet(const TXYZPointSet& set)
+{
+    Canvas.SetPenColor(set.PenColor);
+    Canvas.SetBrushColor(set.BrushColor);
     const int columns = set.Columns, rows = set.Rows;
     std::int64_t n = std::int64_t(columns) * rows;
     if (columns <= 0 || rows <= 0 || set.Points == nullptr)
         n = 0;
-    const int size = FPointSize;
 
-    // Fast paths project every point once into PixelCache, with the same
-    // arithmetic as PixelOf, and hand batches to the canvas.
+    // Fast paths project every point once, with the same arithmetic as
+    // PixelOf (large sets on two threads), and hand batches to the canvas;
+    // markers are projected by the canvas as it draws them.
     const TPixel* cached = nullptr;
-    const bool batched = FFastPaths && n > 0 && set.Style >= dsMarkers && set.Style <= dsSurface;
-    if (batched) {
-        PixelCache.resize(size_t(n));
-        Proj.Pixels(set.Points, n, PixelCache.data());
-        cached = PixelCache.data();
+    const bool batched = S.FastPaths && n > 0 && set.Style >= dsMarkers && set.Style <= dsSurface;
+    if (batched && set.Style != dsMarkers) {
+        std::vector<TPixel>& cache = Out.PixelCache;
+        if (cache.size() < size_t(n))
+            cache.resize(size_t(n));
+        TPixel* out = cache.data();
+        const TXYZPoint* points = set.Points;
+        InTwoParts(n, [&](int part, int parts) {
+            const std::int64_t begin = PartBegin(n, part, parts);
+            Proj.Pixels(points + begin, PartBegin(n, part + 1, parts) - begin, out + begin);
+        });
+        cached = out;
     }
 
     switch (set.Style) {
     case dsMarkers:
-        if (cached) {
-            canvas.Markers(cached, n, size);
+        if (batched) {
+            Canvas.ProjectedMarkers(Proj, set.Points, n, Sizes.Marker);
         } else {
-            for (std::int64_t i = 0; i < n; ++i) {
-                const TPixel p = PixelOf(set.Points[i]);
-                canvas.Rectangle(p.X - size, p.Y - size, p.X + size, p.Y + size);
-            }
+            for (std::int64_t i = 0; i < n; ++i)
+                DrawMarker(PixelOf(set.Points[i]));
         }
         break;
     case dsPolyline:
         if (n >= 1) {
             TPixel p = cached ? cached[0] : PixelOf(set.Points[0]);
-            canvas.MoveTo(p.X, p.Y);
+            Canvas.MoveTo(p.X, p.Y);
             for (std::int64_t i = 1; i < n; ++i) {
                 p = cached ? cached[i] : PixelOf(set.Points[i]);
-                canvas.LineTo(p.X, p.Y);
+                Canvas.LineTo(p.X, p.Y);
             }
         }
         break;
     case dsMarkersAndPolyline:
         if (cached) {
-            canvas.MarkersAndPolyline(cached, n, size);
+            Canvas.MarkersAndPolyline(cached, n, Sizes.Marker);
         } else if (n >= 1) {
             TPixel p = PixelOf(set.Points[0]);
-            canvas.Rectangle(p.X - size, p.Y - size, p.X + size, p.Y + size);
-            canvas.MoveTo(p.X, p.Y);
+            DrawMarker(p);
+            Canvas.MoveTo(p.X, p.Y);
             for (std::int64_t i = 1; i < n; ++i) {
                 p = PixelOf(set.Points[i]);
-                canvas.Rectangle(p.X - size, p.Y - size, p.X + size, p.Y + size);
-                canvas.LineTo(p.X, p.Y);
+                DrawMarker(p);
+                Canvas.LineTo(p.X, p.Y);
             }
         }
         break;
     case dsMesh:
         if (cached) {
-            canvas.MeshLines(cached, columns, rows);
+            Canvas.MeshLines(cached, columns, rows);
         } else if (n > 0) {
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < columns; ++c)
-                    DrawMeshCell(canvas, set, c, r);
+                    DrawMeshCell(set, c, r);
         }
         break;
     case dsSurface:
         if (n > 0)
-            DrawSurface(canvas, set, cached);
+            DrawSurface(set, cached);
         break;
     default:
         break;
     }
 }
 
-void TXYZPlot::DrawMeshCell(TPlotCanvas& canvas, const TXYZPointSet& set, int c, int r)
+void TPlotPass::DrawMeshCell(const TXYZPointSet& set, int c, int r)
 {
     const auto at = [&](int cc, int rr) { return PixelOf(set.Points[cc + std::int64_t(rr) * set.Columns]); };
     const TPixel p = at(c, r);
-    canvas.MoveTo(p.X, p.Y);
+    Canvas.MoveTo(p.X, p.Y);
     if (r < set.Rows - 1) {
         const TPixel q = at(c, r + 1);
-        canvas.LineTo(q.X, q.Y);
+        Canvas.LineTo(q.X, q.Y);
     }
-    canvas.MoveTo(p.X, p.Y);
+    Canvas.MoveTo(p.X, p.Y);
     if (c < set.Columns - 1) {
         const TPixel q = at(c + 1, r);
-        canvas.LineTo(q.X, q.Y);
+        Canvas.LineTo(q.X, q.Y);
     }
 }
 
-void TXYZPlot::DrawSurfaceCell(TPlotCanvas& canvas, const TXYZPointSet& set, int c, int r)
+void TPlotPass::DrawSurfaceCell(const TXYZPointSet& set, int c, int r)
 {
     if (c >= set.Columns - 1 || r >= set.Rows - 1)
         return;
@@ -328,31 +398,44 @@ void TXYZPlot::DrawSurfaceCell(TPlotCanvas& canvas, const TXYZPointSet& set, int
     const TPixel points[4] = {PixelOf(set.Points[i]), PixelOf(set.Points[i + 1]),
                               PixelOf(set.Points[i + 1 + set.Columns]),
                               PixelOf(set.Points[i + set.Columns])};
-    canvas.Polygon(points, 4);
+    Canvas.Polygon(points, 4);
 }
 
 // Cells from the grid corner next to the farthest base corner toward the
 // viewer, so that nearer cells are painted over farther ones.
-void TXYZPlot::DrawSurface(TPlotCanvas& canvas, const TXYZPointSet& set, const TPixel* cached)
+void TPlotPass::DrawSurface(const TXYZPointSet& set, const TPixel* cached)
 {
     const int columns = set.Columns, rows = set.Rows;
-    const int f = FFarBase, s = FNextFarBase;
+    const int f = Out.FFarBase, s = Out.FNextFarBase;
     const bool flipColumns = f == 1 || f == 3;
     const bool flipRows = f == 2 || f == 3;
     const bool rowsOuter = (f == 0 && s == 1) || (f == 1 && s == 0) || (f == 2 && s == 3) ||
                            (f == 3 && s == 2);
+    // Element by element, or the cells' corners gathered in drawing order
+    // and handed over in batches of up to BatchCells cells.
+    constexpr size_t BatchCells = 65536;
+    std::vector<TPixel>& quads = Out.QuadCache;
+    quads.clear();
+    if (cached != nullptr)
+        quads.reserve(std::min(size_t(columns - 1) * size_t(rows - 1), BatchCells) * 4);
+    const auto flush = [&] {
+        if (!quads.empty())
+            Canvas.Polygons(quads.data(), std::int64_t(quads.size() / 4), 4);
+        quads.clear();
+    };
     const auto cell = [&](int i, int j) {
         const int c = flipColumns ? columns - 1 - i : i;
         const int r = flipRows ? rows - 1 - j : j;
         if (cached == nullptr) {
-            DrawSurfaceCell(canvas, set, c, r);
+            DrawSurfaceCell(set, c, r);
             return;
         }
         if (c >= columns - 1 || r >= rows - 1)
             return;
         const std::int64_t k = c + std::int64_t(r) * columns;
-        const TPixel points[4] = {cached[k], cached[k + 1], cached[k + 1 + columns], cached[k + columns]};
-        canvas.Polygon(points, 4);
+        quads.insert(quads.end(), {cached[k], cached[k + 1], cached[k + 1 + columns], cached[k + columns]});
+        if (quads.size() == BatchCells * 4)
+            flush();
     };
     if (rowsOuter) {
         for (int j = 0; j < rows; ++j)
@@ -363,4 +446,5 @@ void TXYZPlot::DrawSurface(TPlotCanvas& canvas, const TXYZPointSet& set, const T
             for (int j = 0; j < rows; ++j)
                 cell(i, j);
     }
+    flush();
 }

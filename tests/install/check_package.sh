@@ -58,9 +58,11 @@ required=(
   usr/include/TXYZPlot/Txyzplot.h
   usr/include/TXYZPlot/XYZPlotTypes.h
   usr/include/TXYZPlot/XYZGeometry.h
+  usr/include/TXYZPlot/XYZPlotDrawing.h
   usr/include/TXYZPlot/PlotCanvas.h
   usr/lib/libxyzplot.a
   usr/lib/libxyzplot_geometry.a
+  usr/lib/libxyzplot_drawing.a
   usr/lib/cmake/TXYZPlot/TXYZPlotConfig.cmake
   usr/lib/cmake/TXYZPlot/TXYZPlotConfigVersion.cmake
   usr/lib/cmake/TXYZPlot/TXYZPlotTargets.cmake
