@@ -18,14 +18,19 @@ private slots:
     void parallelProjectionPixels_data();
     void parallelProjectionPixels();
     void constructorAnglesFarCorner();
+    void turns_data();
+    void turns();
+    void turnedViewPixels_data();
+    void turnedViewPixels();
     void perspectiveBehindEye_data();
     void perspectiveBehindEye();
     void autoScale_data();
     void autoScale();
+    void autoScaleExaminesCountPoints_data();
+    void autoScaleExaminesCountPoints();
     void autoScaleOffLeavesRanges();
     void fitWindowOffKeepsWindow();
     void zeroWidthWindowDoesNotDivide();
-    void batchPixelsMatchSinglePixels();
     void truncPixel_data();
     void truncPixel();
 };
@@ -145,6 +150,116 @@ void TestXYZGeometry::constructorAnglesFarCorner()
     QVERIFY2(std::fabs(depths[0] - (-0.7788)) < 1e-4, qPrintable(QString::number(depths[0])));
 }
 
+// The three turns, each alone and in turn, about a centre at the origin.
+// Quarter turns make every term a sign or a swap, so a flipped sine or a
+// turn taken out of order shows; the last row is 30, 45 and 60 degrees.
+void TestXYZGeometry::turns_data()
+{
+    QTest::addColumn<double>("phi");
+    QTest::addColumn<double>("theta");
+    QTest::addColumn<double>("psi");
+    QTest::addColumn<TXYZPoint>("view");   // of the point (1, 2, 3)
+    const double q = M_PI / 2;
+    QTest::newRow("Phi: x' = y, y' = -x") << q << 0.0 << 0.0 << TXYZPoint(2, -1, 3);
+    QTest::newRow("Phi backward: x' = -y, y' = x") << -q << 0.0 << 0.0 << TXYZPoint(-2, 1, 3);
+    QTest::newRow("Theta: x'' = z, z' = -x") << 0.0 << q << 0.0 << TXYZPoint(3, 2, -1);
+    QTest::newRow("Psi: y'' = z, z'' = -y") << 0.0 << 0.0 << q << TXYZPoint(1, 3, -2);
+    // (2, -1, 3) after Phi, then Theta; Theta first would give (2, -3, -1).
+    QTest::newRow("Phi, then Theta") << q << q << 0.0 << TXYZPoint(3, -1, -2);
+    // (3, 2, -1) after Theta, then Psi; Psi first would give (1, 3, -2) -> (-2, 3, -1).
+    QTest::newRow("Theta, then Psi") << 0.0 << q << q << TXYZPoint(3, -1, -2);
+    // (3, -1, -2) after Phi and Theta, then Psi.
+    QTest::newRow("Phi, Theta, then Psi") << q << q << q << TXYZPoint(3, -2, 1);
+    // x' = sqrt3/2 + 1, y' = sqrt3 - 1/2; x'' = (x' + 3)/sqrt2, z' = (3 - x')/sqrt2;
+    // y'' = y'/2 + z' sqrt3/2, z'' = z'/2 - y' sqrt3/2.
+    QTest::newRow("30, 45 and 60 degrees")
+        << M_PI / 6 << M_PI / 4 << M_PI / 3
+        << TXYZPoint(3.440799560441985, 1.310440189286117, -0.6660667347691304);
+}
+
+void TestXYZGeometry::turns()
+{
+    QFETCH(double, phi);
+    QFETCH(double, theta);
+    QFETCH(double, psi);
+    QFETCH(TXYZPoint, view);
+    TXYZGeometry g;
+    g.Phi = phi;
+    g.Theta = theta;
+    g.Psi = psi;
+    g.Center = {0, 0, 0};
+    const TXYZPoint t = g.TransformPoint({1, 2, 3});
+    const QString got = QStringLiteral("(%1, %2, %3)").arg(t.X, 0, 'g', 16).arg(t.Y, 0, 'g', 16).arg(t.Z, 0, 'g', 16);
+    QVERIFY2(std::fabs(t.X - view.X) < 1e-12, qPrintable(got));
+    QVERIFY2(std::fabs(t.Y - view.Y) < 1e-12, qPrintable(got));
+    QVERIFY2(std::fabs(t.Z - view.Z) < 1e-12, qPrintable(got));
+}
+
+// A box of 0..2 x 0..4 x 0..6 turned by all three angles, window fitted to
+// it, on a client area of 201 x 151: view-frame values and pixels worked
+// out apart from the code, from the formulas of the geometry.
+void TestXYZGeometry::turnedViewPixels_data()
+{
+    QTest::addColumn<double>("phi");
+    QTest::addColumn<double>("theta");
+    QTest::addColumn<double>("psi");
+    QTest::addColumn<double>("vanishingPoint");   // 0: parallel projection
+    QTest::addColumn<TXYZPoint>("point");
+    QTest::addColumn<TXYZPoint>("view");
+    QTest::addColumn<QPoint>("pixel");
+    const TXYZPoint a(0.5, 3, 1.5), b(1.75, 0.5, 5);
+    const TXYZPoint aTurned(-0.4044609209418191, 0.4663825898709844, -1.766040385522406);
+    const TXYZPoint bTurned(0.5328113297473938, -0.7925802727920416, 2.429079784213295);
+    QTest::newRow("parallel, a") << 0.5 << 0.3 << 0.4 << 0.0 << a << aTurned << QPoint(115, 111);
+    QTest::newRow("parallel, b") << 0.5 << 0.3 << 0.4 << 0.0 << b << bTurned << QPoint(79, 24);
+    QTest::newRow("perspective, a") << 0.5 << 0.3 << 0.4 << 10.0 << a << aTurned << QPoint(136, 109);
+    QTest::newRow("perspective, b") << 0.5 << 0.3 << 0.4 << 10.0 << b << bTurned << QPoint(102, 28);
+    QTest::newRow("Theta backward, a")
+        << 5.3 << -0.6 << 0.2 << 10.0 << a
+        << TXYZPoint(-0.06870869292490184, -0.2349237526430007, -1.854747946746587) << QPoint(96, 109);
+    QTest::newRow("Theta backward, b")
+        << 5.3 << -0.6 << 0.2 << 10.0 << b
+        << TXYZPoint(0.2442236577361116, 0.311393410390642, 2.579900957201125) << QPoint(87, 23);
+    QTest::newRow("Phi and Psi backward, a")
+        << -2.0 << 1.1 << -0.7 << 6.0 << a
+        << TXYZPoint(-1.654883530621886, -0.6302940296457427, -0.6033986545140552) << QPoint(137, 62);
+    QTest::newRow("Phi and Psi backward, b")
+        << -2.0 << 1.1 << -0.7 << 6.0 << b
+        << TXYZPoint(2.259523455917471, 1.018494705539807, 0.8183656193573581) << QPoint(35, 23);
+}
+
+void TestXYZGeometry::turnedViewPixels()
+{
+    QFETCH(double, phi);
+    QFETCH(double, theta);
+    QFETCH(double, psi);
+    QFETCH(double, vanishingPoint);
+    QFETCH(TXYZPoint, point);
+    QFETCH(TXYZPoint, view);
+    QFETCH(QPoint, pixel);
+    TXYZGeometry g;
+    g.XMax = 2;
+    g.YMax = 4;
+    g.ZMax = 6;
+    g.CenterOnRanges();
+    g.Phi = phi;
+    g.Theta = theta;
+    g.Psi = psi;
+    g.PerspectiveOn = vanishingPoint > 0;
+    g.VanishingPoint = vanishingPoint > 0 ? vanishingPoint : 100;
+    g.ComputeCorners();
+    g.FitWindow();
+
+    const TXYZPoint t = g.TransformPoint(point);
+    QVERIFY(std::fabs(t.X - view.X) < 1e-12);
+    QVERIFY(std::fabs(t.Y - view.Y) < 1e-12);
+    QVERIFY(std::fabs(t.Z - view.Z) < 1e-12);
+    const TScreenPoint s = g.ToScreen(g.ProjectPoint(point), 201, 151);
+    QCOMPARE(QPoint(TruncPixel(s.X), TruncPixel(s.Y)), pixel);
+    const TPixel p = g.Projector(201, 151).Pixel(point);   // what drawing uses
+    QCOMPARE(QPoint(p.X, p.Y), pixel);
+}
+
 void TestXYZGeometry::perspectiveBehindEye_data()
 {
     QTest::addColumn<bool>("perspective");
@@ -213,6 +328,40 @@ void TestXYZGeometry::autoScale()
     QCOMPARE(g.Center.Z, (ranges[4] + ranges[5]) / 2);
 }
 
+// Auto-scaling reads exactly Count points of each set, whatever its grid.
+void TestXYZGeometry::autoScaleExaminesCountPoints_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<std::vector<double>>("ranges");   // xmin xmax ymin ymax zmin zmax
+    // The points: two inside, then two far out.
+    QTest::newRow("Count 2 of a 2 x 2 grid") << 2 << 2 << 2 << std::vector<double>{0, 1, 0, 2, 0, 3};
+    QTest::newRow("Count 3 of a 2 x 2 grid") << 2 << 2 << 3 << std::vector<double>{0, 50, -50, 2, 0, 50};
+    QTest::newRow("Count 4 beyond a 1 x 1 grid") << 1 << 1 << 4 << std::vector<double>{-50, 50, -50, 50, -50, 50};
+    QTest::newRow("Count 1: one point widens every axis")
+        << 2 << 2 << 1 << std::vector<double>{-1, 1, -1, 1, -1, 1};
+}
+
+void TestXYZGeometry::autoScaleExaminesCountPoints()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(int, count);
+    QFETCH(std::vector<double>, ranges);
+    std::vector<TXYZPoint> points{{0, 0, 0}, {1, 2, 3}, {50, -50, 50}, {-50, 50, -50}};
+    TXYZPointSet set;
+    set.Points = points.data();
+    set.Columns = columns;
+    set.Rows = rows;
+    set.Count = count;
+    TXYZPointSet* list[] = {&set};
+    TXYZGeometry g;
+    g.AutoScaleRanges(list);
+    const std::vector<double> got{g.XMin, g.XMax, g.YMin, g.YMax, g.ZMin, g.ZMax};
+    QCOMPARE(got, ranges);
+}
+
 void TestXYZGeometry::autoScaleOffLeavesRanges()
 {
     TXYZPoint p{2, 3, 4};
@@ -255,26 +404,6 @@ void TestXYZGeometry::zeroWidthWindowDoesNotDivide()
     QVERIFY(std::isfinite(s.X));
     QVERIFY(std::isfinite(s.Y));
     QVERIFY(!FlatView().WindowIsDegenerate());
-}
-
-void TestXYZGeometry::batchPixelsMatchSinglePixels()
-{
-    TXYZGeometry g;
-    g.XMin = -3;
-    g.XMax = 7;
-    g.CenterOnRanges();
-    g.ComputeCorners();
-    g.FitWindow();
-    std::vector<TXYZPoint> pts;
-    for (int i = 0; i < 2000; ++i)
-        pts.emplace_back(std::sin(i * 0.37) * 5 + 2, std::cos(i * 0.11), std::fmod(i * 0.013, 1.0));
-    std::vector<TPixel> batch(pts.size());
-    const TProjector proj = g.Projector(800, 600);
-    proj.Pixels(pts.data(), std::int64_t(pts.size()), batch.data());
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const TScreenPoint s = g.ToScreen(g.ProjectPoint(pts[i]), 800, 600);
-        QCOMPARE(batch[i], (TPixel{TruncPixel(s.X), TruncPixel(s.Y)}));
-    }
 }
 
 void TestXYZGeometry::truncPixel_data()

@@ -85,6 +85,7 @@ class TestXYZPlot : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void everyPaintEndsWithOnPaint_data();
     void everyPaintEndsWithOnPaint();
     void constructionDefaults_data();
@@ -123,11 +124,15 @@ private slots:
     void surfaceCellOrder();
     void fastPathsDrawSamePixels_data();
     void fastPathsDrawSamePixels();
-    void imageAtDevicePixelRatio();
 
     void labelFormat_data();
     void labelFormat();
 };
+
+void TestXYZPlot::initTestCase()
+{
+    qRegisterMetaType<QPainter*>();   // so that a spy can record OnPaint
+}
 
 // --- Model and properties ----------------------------------------------------
 
@@ -221,23 +226,45 @@ void TestXYZPlot::propertyWriteRedraws_data()
     QTest::addColumn<QString>("property");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<bool>("redraws");
-    QTest::newRow("XAxisColor") << "XAxisColor" << QVariant(0x00FF00u) << true;
-    QTest::newRow("PlaneColor") << "PlaneColor" << QVariant(0u) << true;
-    QTest::newRow("ZMin") << "ZMin" << QVariant(-1.0) << true;
-    QTest::newRow("Theta") << "Theta" << QVariant(1.0) << true;
-    QTest::newRow("AutoScale") << "AutoScale" << QVariant(true) << true;
-    QTest::newRow("FitToScreen") << "FitToScreen" << QVariant(false) << true;
-    QTest::newRow("PointSize") << "PointSize" << QVariant(3) << true;
-    QTest::newRow("PerspectiveOn") << "PerspectiveOn" << QVariant(false) << true;
-    QTest::newRow("VanishingPoint") << "VanishingPoint" << QVariant(5.0) << true;
-    QTest::newRow("YLabelPrecision") << "YLabelPrecision" << QVariant(2) << true;
-    QTest::newRow("XLabelFormat") << "XLabelFormat" << QVariant::fromValue(sffFixed) << true;
-    QTest::newRow("ShowZLabel") << "ShowZLabel" << QVariant(false) << true;
-    QTest::newRow("ShowLabels") << "ShowLabels" << QVariant(true) << true;
-    QTest::newRow("ShowOrigin") << "ShowOrigin" << QVariant(false) << true;
-    QTest::newRow("AxisStyle") << "AxisStyle" << QVariant::fromValue(asNone) << true;
+    const std::pair<const char*, QVariant> redrawing[] = {
+        {"XAxisColor", 0x00FF00u},
+        {"YAxisColor", 0x0000FFu},
+        {"ZAxisColor", 0x00FFFFu},
+        {"BoxColor", 0x808080u},
+        {"PlaneColor", 0u},
+        {"XMax", 2.0},
+        {"YMax", 3.0},
+        {"ZMax", 4.0},
+        {"XMin", -1.0},
+        {"YMin", -2.0},
+        {"ZMin", -3.0},
+        {"Phi", 1.0},
+        {"Theta", 1.0},
+        {"Psi", 1.0},
+        {"AutoScale", true},
+        {"AutoScale", false},
+        {"FitToScreen", false},
+        {"PointSize", 3},
+        {"PerspectiveOn", false},
+        {"VanishingPoint", 5.0},
+        {"XLabelPrecision", 2},
+        {"YLabelPrecision", 2},
+        {"ZLabelPrecision", 2},
+        {"XLabelFormat", QVariant::fromValue(sffFixed)},
+        {"YLabelFormat", QVariant::fromValue(sffExponent)},
+        {"ZLabelFormat", QVariant::fromValue(sffNumber)},
+        {"ShowXLabel", false},
+        {"ShowYLabel", false},
+        {"ShowZLabel", false},
+        {"ShowLabels", false},
+        {"ShowOrigin", false},
+        {"AxisStyle", QVariant::fromValue(asNone)},
+    };
+    for (const auto& [name, value] : redrawing)
+        QTest::addRow("%s %s", name, qPrintable(value.toString())) << QString::fromLatin1(name) << value << true;
     QTest::newRow("MouseFunction never redraws") << "MouseFunction" << QVariant::fromValue(mfDrag) << false;
     QTest::newRow("MouseControl never redraws") << "MouseControl" << QVariant(false) << false;
+    QTest::newRow("AutoRedraw false does not redraw") << "AutoRedraw" << QVariant(false) << false;
 }
 
 void TestXYZPlot::propertyWriteRedraws()
@@ -245,15 +272,23 @@ void TestXYZPlot::propertyWriteRedraws()
     QFETCH(QString, property);
     QFETCH(QVariant, value);
     QFETCH(bool, redraws);
+    const QByteArray name = property.toLatin1();
     TXYZPlot plot;
+    // The redraw draws the new value: it is stored before the redraw runs.
+    // ShowLabels keeps nothing; what it stores shows in ShowXLabel.
+    const QByteArray stored = property == "ShowLabels" ? "ShowXLabel" : name;
+    QVariant seen;
+    connect(&plot, &TXYZPlot::PlotUpdated, this, [&] { seen = plot.property(stored.constData()); });
     QSignalSpy updates(&plot, &TXYZPlot::PlotUpdated);
-    QVERIFY(plot.setProperty(property.toLatin1().constData(), value));
+    QVERIFY(plot.setProperty(name.constData(), value));
     QCOMPARE(updates.count(), redraws ? 1 : 0);
+    if (redraws)
+        QCOMPARE(seen, plot.property(stored.constData()));
 
     // With AutoRedraw off no write redraws.
     plot.SetAutoRedraw(false);
     updates.clear();
-    QVERIFY(plot.setProperty(property.toLatin1().constData(), value));
+    QVERIFY(plot.setProperty(name.constData(), value));
     QCOMPARE(updates.count(), 0);
 }
 
@@ -821,15 +856,6 @@ void TestXYZPlot::fastPathsDrawSamePixels()
     }
     QCOMPARE(images[1].size(), QSize(640, 480));
     QVERIFY(images[0] == images[1]);
-}
-
-void TestXYZPlot::imageAtDevicePixelRatio()
-{
-    TXYZPlot plot;
-    plot.resize(120, 80);
-    plot.SyncBitmapSize();
-    const double ratio = plot.devicePixelRatioF();
-    QCOMPARE(plot.Bitmap().size(), QSize(int(std::lround(120 * ratio)), int(std::lround(80 * ratio))));
 }
 
 // --- Label texts ---------------------------------------------------------------

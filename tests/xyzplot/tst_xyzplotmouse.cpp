@@ -148,33 +148,61 @@ void TestXYZPlotMouse::movementSums_data()
     QTest::addColumn<int>("function");
     QTest::addColumn<int>("shift");
     QTest::addColumn<QPoint>("move");
-    QTest::addColumn<std::vector<double>>("ranges");   // xmin xmax ymin ymax zmin zmax
+    QTest::addColumn<std::vector<double>>("start");    // xmin xmax ymin ymax zmin zmax
+    QTest::addColumn<std::vector<double>>("ranges");   // after the movement
     QTest::addColumn<std::vector<double>>("centre");
     QTest::addColumn<std::vector<double>>("angles");   // phi theta psi
     const std::vector<double> unit{0, 1, 0, 1, 0, 1}, mid{0.5, 0.5, 0.5}, start{5.3, 0, 0.2};
     QTest::newRow("rotate: 100 right turns Phi by -0.1")
-        << int(mfRotate) << int(ssLeft) << QPoint(100, 0) << unit << mid << std::vector<double>{5.2, 0, 0.2};
+        << int(mfRotate) << int(ssLeft) << QPoint(100, 0) << unit << unit << mid
+        << std::vector<double>{5.2, 0, 0.2};
     QTest::newRow("rotate: down turns Psi")
-        << int(mfRotate) << int(ssLeft) << QPoint(0, 30) << unit << mid
+        << int(mfRotate) << int(ssLeft) << QPoint(0, 30) << unit << unit << mid
         << std::vector<double>{5.3, 0, 0.2 + 0.2 * 30.0 / 150};
     QTest::newRow("rotate with Alt: down turns Theta")
-        << int(mfRotate) << int(ssAlt | ssLeft) << QPoint(0, 30) << unit << mid
+        << int(mfRotate) << int(ssAlt | ssLeft) << QPoint(0, 30) << unit << unit << mid
         << std::vector<double>{5.3, 0.2 * 30.0 / 150, 0.2};
     QTest::newRow("drag with Alt: pans x and y")
-        << int(mfDrag) << int(ssAlt | ssLeft) << QPoint(20, 15) << std::vector<double>{0.1, 1.1, 0.1, 1.1, 0, 1}
-        << std::vector<double>{0.6, 0.6, 0.5} << start;
+        << int(mfDrag) << int(ssAlt | ssLeft) << QPoint(20, 15) << unit
+        << std::vector<double>{0.1, 1.1, 0.1, 1.1, 0, 1} << std::vector<double>{0.6, 0.6, 0.5} << start;
     QTest::newRow("drag: pans x and z")
-        << int(mfDrag) << int(ssLeft) << QPoint(20, 15) << std::vector<double>{0.1, 1.1, 0, 1, 0.1, 1.1}
-        << std::vector<double>{0.6, 0.5, 0.6} << start;
+        << int(mfDrag) << int(ssLeft) << QPoint(20, 15) << unit
+        << std::vector<double>{0.1, 1.1, 0, 1, 0.1, 1.1} << std::vector<double>{0.6, 0.5, 0.6} << start;
     QTest::newRow("zoom: narrows x, widens z")
-        << int(mfZoom) << int(ssLeft) << QPoint(20, 15) << std::vector<double>{0.1, 0.9, 0, 1, -0.1, 1.1}
-        << mid << start;
+        << int(mfZoom) << int(ssLeft) << QPoint(20, 15) << unit
+        << std::vector<double>{0.1, 0.9, 0, 1, -0.1, 1.1} << mid << start;
     QTest::newRow("zoom with Alt: narrows x, widens y")
-        << int(mfZoom) << int(ssAlt | ssLeft) << QPoint(20, 15) << std::vector<double>{0.1, 0.9, -0.1, 1.1, 0, 1}
-        << mid << start;
+        << int(mfZoom) << int(ssAlt | ssLeft) << QPoint(20, 15) << unit
+        << std::vector<double>{0.1, 0.9, -0.1, 1.1, 0, 1} << mid << start;
     QTest::newRow("zoom: left and up zooms the other way")
-        << int(mfZoom) << int(ssLeft) << QPoint(-20, -15) << std::vector<double>{-0.1, 1.1, 0, 1, 0.1, 0.9}
-        << mid << start;
+        << int(mfZoom) << int(ssLeft) << QPoint(-20, -15) << unit
+        << std::vector<double>{-0.1, 1.1, 0, 1, 0.1, 0.9} << mid << start;
+
+    // Ranges of 4, 10 and 30 units: a movement of 20 right and 15 down gives
+    // hX = -4 * 20 / 200 = -0.4 and hY = 10 * 15 / 150 = 1, the Y range's share
+    // also where it moves z.
+    const std::vector<double> wide{-1, 3, 2, 12, 100, 130}, wideMid{1, 7, 115};
+    QTest::newRow("wide ranges, rotate: 100 right turns Phi by 0.2 * -2")
+        << int(mfRotate) << int(ssLeft) << QPoint(100, 0) << wide << wide << wideMid
+        << std::vector<double>{4.9, 0, 0.2};
+    QTest::newRow("wide ranges, rotate: 30 down turns Psi by 0.2 * 2")
+        << int(mfRotate) << int(ssLeft) << QPoint(0, 30) << wide << wide << wideMid
+        << std::vector<double>{5.3, 0, 0.6};
+    QTest::newRow("wide ranges, rotate with Alt: 30 down turns Theta by 0.2 * 2")
+        << int(mfRotate) << int(ssAlt | ssLeft) << QPoint(0, 30) << wide << wide << wideMid
+        << std::vector<double>{5.3, 0.4, 0.2};
+    QTest::newRow("wide ranges, drag with Alt: x by 0.4, y by 1")
+        << int(mfDrag) << int(ssAlt | ssLeft) << QPoint(20, 15) << wide
+        << std::vector<double>{-0.6, 3.4, 3, 13, 100, 130} << std::vector<double>{1.4, 8, 115} << start;
+    QTest::newRow("wide ranges, drag: x by 0.4, z by 1")
+        << int(mfDrag) << int(ssLeft) << QPoint(20, 15) << wide
+        << std::vector<double>{-0.6, 3.4, 2, 12, 101, 131} << std::vector<double>{1.4, 7, 116} << start;
+    QTest::newRow("wide ranges, zoom: x narrows by 0.4, z widens by 1")
+        << int(mfZoom) << int(ssLeft) << QPoint(20, 15) << wide
+        << std::vector<double>{-0.6, 2.6, 2, 12, 99, 131} << wideMid << start;
+    QTest::newRow("wide ranges, zoom with Alt: x narrows by 0.4, y widens by 1")
+        << int(mfZoom) << int(ssAlt | ssLeft) << QPoint(20, 15) << wide
+        << std::vector<double>{-0.6, 2.6, 1, 13, 100, 130} << wideMid << start;
 }
 
 void TestXYZPlotMouse::movementSums()
@@ -182,10 +210,20 @@ void TestXYZPlotMouse::movementSums()
     QFETCH(int, function);
     QFETCH(int, shift);
     QFETCH(QPoint, move);
+    QFETCH(std::vector<double>, start);
     QFETCH(std::vector<double>, ranges);
     QFETCH(std::vector<double>, centre);
     QFETCH(std::vector<double>, angles);
-    MousePlot plot;   // 200 x 150, ranges 0..1
+    MousePlot plot;   // 200 x 150
+    plot.SetAutoRedraw(false);
+    plot.SetXMin(start[0]);
+    plot.SetXMax(start[1]);
+    plot.SetYMin(start[2]);
+    plot.SetYMax(start[3]);
+    plot.SetZMin(start[4]);
+    plot.SetZMax(start[5]);
+    plot.SetFitToScreen(true);   // centre on the ranges
+    plot.SetAutoRedraw(true);
     plot.WriteMouseFunction(TMouseFunction(function));
     plot.MouseDown(mbLeft, TShiftState(shift), 50, 50);
     plot.MouseMove(TShiftState(shift), 50 + move.x(), 50 + move.y());
@@ -196,8 +234,8 @@ void TestXYZPlotMouse::movementSums()
     QVERIFY(Near(plot.Center().Y, centre[1]));
     QVERIFY(Near(plot.Center().Z, centre[2]));
     QVERIFY2(Near(plot.Phi(), angles[0]), qPrintable(QString::number(plot.Phi(), 'g', 17)));
-    QVERIFY(Near(plot.Theta(), angles[1]));
-    QVERIFY(Near(plot.Psi(), angles[2]));
+    QVERIFY2(Near(plot.Theta(), angles[1]), qPrintable(QString::number(plot.Theta(), 'g', 17)));
+    QVERIFY2(Near(plot.Psi(), angles[2]), qPrintable(QString::number(plot.Psi(), 'g', 17)));
     QCOMPARE(plot.LastX(), 50 + move.x());
     QCOMPARE(plot.LastY(), 50 + move.y());
 }
