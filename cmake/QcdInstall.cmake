@@ -92,8 +92,8 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Quorrin CD tools: 3-D point plots and the disc checker")
 set(CPACK_PACKAGE_DESCRIPTION [=[
-xyzplot-render draws 3-D point files into PNG pictures, xyzplot-demo shows
-the TXYZPlot widget, quorrin-disc-check checks a disc folder. Also the
+xyzplot-render draws 3-D point files into PNG, SVG or PDF pictures,
+xyzplot-demo shows the TXYZPlot widget, quorrin-disc-check checks a disc folder. Also the
 TXYZPlot widget as a static library with its headers and CMake package
 (find_package(TXYZPlot CONFIG)), and its Qt Designer plugin.]=])
 set(CPACK_GENERATOR "DEB")

@@ -5,6 +5,7 @@
 
 #include "XYZGeometry.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,13 @@ struct TPointFile {
 };
 
 // Parses the text of a point file. On failure returns false and sets
-// errorLine (1-based) and error to a short message.
+// errorLine (1-based) and error to a short message. A large text is read in
+// pieces on all cores.
 bool ParsePointText(const char* begin, const char* end, TPointFile& out, int& errorLine, std::string& error);
+
+// The same parse with the text cut at the given places (ascending; each
+// moved on to the start of the next line), every piece read on a thread of
+// its own. Result and error are those of the whole text read in one go;
+// an error names the first faulty line in file order.
+bool ParsePointTextInPieces(const char* begin, const char* end, std::span<const char* const> cuts,
+                            TPointFile& out, int& errorLine, std::string& error);

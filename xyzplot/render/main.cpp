@@ -1,23 +1,31 @@
-// xyzplot-render: draws point sets through TXYZPlot into a PNG file.
+// xyzplot-render: draws point sets through TXYZPlot into a PNG file, or
+// as vector elements into an SVG or PDF file with the same geometry.
 // Bad input gives one line on standard error naming the file and line (or
 // the argument) and exit status 2; no file is written then.
 
+#include "PainterCanvas.h"
 #include "PointFile.h"
 #include "Txyzplot.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSaveFile>
 #include <QStringList>
+#include <QSvgGenerator>
+#include <algorithm>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 
 namespace {
 
 const char Usage[] =
-    "usage: xyzplot-render [options] -o OUT.png\n"
-    "  --size WxH                 image size in pixels (200x150)\n"
+    "usage: xyzplot-render [options] -o OUT.png|OUT.svg|OUT.pdf\n"
+    "  -o FILE                    output; its extension chooses PNG, SVG or PDF\n"
+    "  --size WxH                 image size in pixels, page size in points (200x150)\n"
     "  --phi R, --theta R, --psi R  angles in radians (5.3, 0, 0.2)\n"
     "  --perspective on|off       perspective projection (on)\n"
     "  --vanishing-point V        distance of the eye, in data units (100)\n"
@@ -30,7 +38,8 @@ const char Usage[] =
     "  --label-format general|exponent|fixed|number|currency   (general)\n"
     "  --label-precision N        label precision (4)\n"
     "  --background RRGGBB        background colour (FFFFFF)\n"
-    "  --set FILE                 a point set: lines \"x y z\", a blank line ends a grid row\n"
+    "  --set FILE                 a point set: lines \"x y z\", a blank line ends a grid row;\n"
+    "                             - reads it from standard input (once)\n"
     "    --style markers|polyline|markers+polyline|mesh|surface   (markers)\n"
     "    --pen RRGGBB             line and marker outline colour (000000)\n"
     "    --brush RRGGBB           marker and surface fill colour (0000FF)\n";
@@ -41,6 +50,8 @@ struct SetOptions {
     TColor Pen = 0x000000;
     TColor Brush = 0xFF0000;   // blue
 };
+
+enum class TOutputType { Png, Svg, Pdf };
 
 struct Options {
     int Width = 200, Height = 150;
@@ -58,7 +69,10 @@ struct Options {
     TColor Background = 0xFFFFFF;
     std::vector<SetOptions> Sets;
     QString Output;
+    TOutputType OutputType = TOutputType::Png;
 };
+
+const QString StdinName = QStringLiteral("-");
 
 struct BadInput {
     QString Message;
@@ -163,6 +177,14 @@ Options ParseArgs(const QStringList& args)
         const QString a = r.Next();
         if (a == QLatin1String("-o")) {
             o.Output = r.Value(a);
+            static const std::pair<const char*, TOutputType> types[] = {
+                {".png", TOutputType::Png}, {".svg", TOutputType::Svg}, {".pdf", TOutputType::Pdf}};
+            const auto type = std::find_if(std::begin(types), std::end(types), [&](const auto& t) {
+                return o.Output.endsWith(QLatin1String(t.first), Qt::CaseInsensitive);
+            });
+            if (type == std::end(types))
+                r.Bad(a, o.Output, "must end in .png, .svg or .pdf");
+            o.OutputType = type->second;
         } else if (a == QLatin1String("--size")) {
             const QString v = r.Value(a);
             const QStringList wh = v.split(QLatin1Char('x'));
@@ -212,7 +234,11 @@ Options ParseArgs(const QStringList& args)
         } else if (a == QLatin1String("--background")) {
             o.Background = ToColor(r, a);
         } else if (a == QLatin1String("--set")) {
-            o.Sets.push_back({r.Value(a)});
+            const QString file = r.Value(a);
+            if (file == StdinName && std::any_of(o.Sets.begin(), o.Sets.end(),
+                                                 [](const SetOptions& s) { return s.File == StdinName; }))
+                r.Bad(a, file, "standard input can be read only once");
+            o.Sets.push_back({file});
         } else if (a == QLatin1String("--style")) {
             SetOptions& set = currentSet(a);
             set.Style = ToChoice(r, a, styles);
@@ -233,18 +259,123 @@ Options ParseArgs(const QStringList& args)
 
 TPointFile ReadSet(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Fail(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+    const bool fromStdin = path == StdinName;
+    const QString name = fromStdin ? QStringLiteral("standard input") : path;
+    QFile file;
+    bool opened;
+    if (fromStdin) {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else {
+        file.setFileName(path);
+        opened = file.open(QIODevice::ReadOnly);
+    }
+    if (!opened)
+        Fail(QStringLiteral("%1: cannot read: %2").arg(name, file.errorString()));
+    // A regular file is read where the system keeps it, without a copy;
+    // standard input and other streams are read into memory.
+    const char* begin = nullptr;
+    qint64 size = 0;
+    QByteArray text;
+    if (!fromStdin && !file.isSequential() && file.size() > 0) {
+        size = file.size();
+        begin = reinterpret_cast<const char*>(file.map(0, size));
+    }
+    if (begin == nullptr) {
+        file.unsetError();   // a file that cannot be mapped is read
+        text = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            Fail(QStringLiteral("%1: cannot read: %2").arg(name, file.errorString()));
+        begin = text.constData();
+        size = text.size();
+    }
     TPointFile set;
     int line = 0;
     std::string error;
-    if (!ParsePointText(text.constData(), text.constData() + text.size(), set, line, error))
-        Fail(QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(QString::fromStdString(error)));
+    if (!ParsePointText(begin, begin + size, set, line, error))
+        Fail(QStringLiteral("%1:%2: %3").arg(name).arg(line).arg(QString::fromStdString(error)));
     return set;
+}
+
+// A picture of at most 256 colours (as plots mostly are) as an indexed
+// image with the same pixels, which PNG stores and compresses in a fraction
+// of the time; any other picture as it is.
+QImage WithPalette(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    if (indexed.isNull())
+        return image;
+    QList<QRgb> colours;
+    QRgb last = 0;
+    uchar lastIndex = 0;
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (in[x] != last || colours.isEmpty()) {
+                last = in[x];
+                const qsizetype i = colours.indexOf(last);
+                if (i >= 0) {
+                    lastIndex = uchar(i);
+                } else if (colours.size() < 256) {
+                    lastIndex = uchar(colours.size());
+                    colours.append(last);
+                } else {
+                    return image;
+                }
+            }
+            out[x] = lastIndex;
+        }
+    }
+    indexed.setColorTable(colours);
+    return indexed;
+}
+
+// The plot as vector elements on a painter over an SVG or PDF device whose
+// units are the picture's pixels.
+bool DrawVector(TXYZPlot& plot, QPaintDevice& device, int width, int height)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    {
+        TPainterCanvas canvas(painter);
+        plot.RenderTo(canvas, width, height);
+    }
+    return painter.end();
+}
+
+// Writes the picture in the output's format; false if it cannot be written.
+bool WritePicture(TXYZPlot& plot, const Options& o, QSaveFile& out)
+{
+    switch (o.OutputType) {
+    case TOutputType::Png:
+        plot.SyncBitmapSize();
+        plot.UpdatePlot();
+        return WithPalette(plot.Bitmap()).save(&out, "PNG");
+    case TOutputType::Svg: {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&out);
+        svg.setSize(QSize(o.Width, o.Height));
+        svg.setViewBox(QRect(0, 0, o.Width, o.Height));
+        // One pixel is one CSS pixel.
+        svg.setResolution(96);
+        svg.setTitle(QStringLiteral("xyzplot-render"));
+        return DrawVector(plot, svg, o.Width, o.Height);
+    }
+    case TOutputType::Pdf: {
+        // One pixel is one point.
+        QPdfWriter pdf(&out);
+        pdf.setResolution(72);
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(o.Width, o.Height), QPageSize::Point, QString(),
+                                                QPageSize::ExactMatch),
+                                      QPageLayout::Portrait, QMarginsF()));
+        pdf.setCreator(QStringLiteral("xyzplot-render"));
+        return DrawVector(plot, pdf, o.Width, o.Height);
+    }
+    }
+    return false;
 }
 
 }   // namespace
@@ -265,17 +396,22 @@ int main(int argc, char** argv)
     // Qt sees none of our options (it would take --style for itself).
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         std::fputs(Usage, stdout);
         return 0;
     }
     try {
         const Options o = ParseArgs(args);
-        std::vector<TPointFile> files;
-        for (const SetOptions& s : o.Sets)
-            files.push_back(ReadSet(s.File));
+        // The point files are read while Qt starts.
+        std::future<std::vector<TPointFile>> reading = std::async(std::launch::async, [&o] {
+            std::vector<TPointFile> files;
+            for (const SetOptions& s : o.Sets)
+                files.push_back(ReadSet(s.File));
+            return files;
+        });
+        int qtArgc = 1;
+        QApplication app(qtArgc, argv);
+        std::vector<TPointFile> files = reading.get();
 
         std::vector<TXYZPointSet> sets(files.size());
         TXYZPlot plot;
@@ -322,11 +458,8 @@ int main(int argc, char** argv)
         // Also turns about the middle of the ranges.
         plot.SetFitToScreen(o.Fit);
 
-        plot.SyncBitmapSize();
-        plot.UpdatePlot();
-
         QSaveFile out(o.Output);
-        if (!out.open(QIODevice::WriteOnly) || !plot.Bitmap().save(&out, "PNG") || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || !WritePicture(plot, o, out) || !out.commit())
             Fail(QStringLiteral("%1: cannot write: %2").arg(o.Output, out.errorString()));
     } catch (const BadInput& e) {
         std::fprintf(stderr, "xyzplot-render: %s\n", qPrintable(e.Message));
