@@ -117,26 +117,6 @@ TImageCanvas::TImageCanvas(QImage& image)
 {
 }
 
-template <typename Draw>
-void TImageCanvas::InBands(std::int64_t work, Draw draw)
-{
-    if (Bits == nullptr || RowEnd - RowBegin < 2) {
-        draw(*this);
-        return;
-    }
-    InTwoParts(work, [&](int part, int parts) {
-        if (parts == 1) {
-            draw(*this);
-            return;
-        }
-        TImageCanvas band(*this);
-        const int rows = RowEnd - RowBegin;
-        band.RowBegin = RowBegin + int(PartBegin(rows, part, parts));
-        band.RowEnd = RowBegin + int(PartBegin(rows, part + 1, parts));
-        draw(band);
-    });
-}
-
 void TImageCanvas::SetFont(const QFont& font, TColor color)
 {
     Font = font;
@@ -682,18 +662,18 @@ void TImageCanvas::MeshLines(const TPixel* points, int columns, int rows)
 {
     if (columns <= 0 || rows <= 0)
         return;
-    InBands(2 * std::int64_t(columns) * rows, [&](TImageCanvas& canvas) {
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c) {
-                const std::int64_t i = c + static_cast<std::int64_t>(r) * columns;
-                const TPixel p = points[i];
-                if (r < rows - 1)
-                    canvas.Line(p.X, p.Y, points[i + columns].X, points[i + columns].Y);
-                if (c < columns - 1)
-                    canvas.Line(p.X, p.Y, points[i + 1].X, points[i + 1].Y);
-            }
+    // One thread: split by image rows, each thread walks every line and the set-up
+    // costs more than the halved drawing saves (measured on two cores).
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const std::int64_t i = c + static_cast<std::int64_t>(r) * columns;
+            const TPixel p = points[i];
+            if (r < rows - 1)
+                Line(p.X, p.Y, points[i + columns].X, points[i + columns].Y);
+            if (c < columns - 1)
+                Line(p.X, p.Y, points[i + 1].X, points[i + 1].Y);
         }
-    });
+    }
     PenPos = points[static_cast<std::int64_t>(rows) * columns - 1];
 }
 
@@ -701,9 +681,8 @@ void TImageCanvas::Polygons(const TPixel* corners, std::int64_t n, int sides)
 {
     if (n <= 0 || sides <= 0)
         return;
-    InBands(n * sides, [&](TImageCanvas& canvas) {
-        for (std::int64_t i = 0; i < n; ++i)
-            canvas.Polygon(corners + i * sides, sides);
-    });
+    // One thread, as for mesh lines.
+    for (std::int64_t i = 0; i < n; ++i)
+        Polygon(corners + i * sides, sides);
     PenPos = corners[(n - 1) * sides];
 }

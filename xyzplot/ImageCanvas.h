@@ -47,11 +47,6 @@ public:
 
 private:
     TImageCanvas(const TImageCanvas&) = default;
-    // Runs draw(canvas) on this canvas, or on two copies of it that own the
-    // upper and lower half of its rows, on two threads, when work is large.
-    template <typename Draw>
-    void InBands(std::int64_t work, Draw draw);
-
     void Line(int x0, int y0, int x1, int y1);
     void ClippedLine(int x0, int y0, int x1, int y1);
     void Span(int y, int x0, int x1, quint32 color);   // [x0, x1) on row y, clipped
