@@ -241,29 +241,6 @@ QStringList Described(const MessageBoxCatcher &boxes)
     return texts;
 }
 
-QStringList Lines(const ListBox *list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
-// The colour the picture area shows near its top-left corner, or "none".
-QString ShownColour(TPhotoForm &window)
-{
-    if (window.ui.ImageAspect1->Picture().isNull())
-        return "none";
-    const QColor c = window.ui.ImageAspect1->grab().toImage().pixelColor(4, 4);
-    if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
-        return "red";
-    if (c.green() > 200 && c.red() < 60 && c.blue() < 60)
-        return "green";
-    if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
-        return "blue";
-    return c.name();
-}
-
 // A user's click on a line of a list.
 void ClickLine(ListBox *list, int line)
 {
@@ -284,13 +261,13 @@ struct GalleryView {
 GalleryView BrowseGallery(TPhotoForm &window)
 {
     GalleryView view;
-    view.shown = ShownColour(window);
+    view.shown = ShownColour(window.ui.ImageAspect1);
     view.photos = Lines(window.ui.jpgListBox);
     if (window.ui.jpgListBox->count() == 3) {
         ClickLine(window.ui.jpgListBox, 1);
-        view.chosen = ShownColour(window);
+        view.chosen = ShownColour(window.ui.ImageAspect1);
         ClickLine(window.ui.jpgListBox, 2);
-        view.next = ShownColour(window);
+        view.next = ShownColour(window.ui.ImageAspect1);
     }
     Click(window.ui.CloseButton);
     return view;
@@ -501,7 +478,7 @@ void TestBadDisc::badDisc()
     RepairGallery(disc);
     QString shownAfter;
     QVERIFY(OpenFromMain<TPhotoForm>(form.ui.PhotoButton, [&](TPhotoForm &w) {
-        shownAfter = ShownColour(w);
+        shownAfter = ShownColour(w.ui.ImageAspect1);
         Click(w.ui.CloseButton);
     }));
     QCOMPARE(shownAfter, QStringLiteral("red"));

@@ -63,30 +63,6 @@ void AddStandardPhotos(FixtureDisc &disc)
     disc.AddFile(kPhotos + "BLUE.jpg", Jpeg(Qt::blue).toStdString());
 }
 
-QStringList Lines(const ListBox *list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
-// The colour the picture area shows near its top-left corner, as a name ("red", ...),
-// or "none".
-QString ShownColour(TPhotoForm &window)
-{
-    if (window.ui.ImageAspect1->Picture().isNull())
-        return "none";
-    const QColor c = window.ui.ImageAspect1->grab().toImage().pixelColor(4, 4);
-    if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
-        return "red";
-    if (c.green() > 200 && c.red() < 60 && c.blue() < 60)
-        return "green";
-    if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
-        return "blue";
-    return c.name();
-}
-
 QStringList YikesBoxes(const MessageBoxCatcher &boxes)
 {
     QStringList texts;
@@ -179,7 +155,7 @@ void TestPhotoGallery::opensOnFirstStation()
     QCOMPARE(window.ui.SubTypesListBox->ItemIndex(), 0);
     QCOMPARE(Lines(window.ui.jpgListBox), (QStringList{"RED.JPG", "GREEN.JPG"}));
     QCOMPARE(window.ui.jpgListBox->ItemIndex(), 0);
-    QCOMPARE(ShownColour(window), QStringLiteral("red"));
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("red"));
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("RED OUTCROP.\n \nPhotographer: ANN"));
     QCOMPARE(window.ui.Memo1->textCursor().position(), 0);
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("BLUE LAKE (MPV)"));
@@ -197,7 +173,7 @@ void TestPhotoGallery::opensOnFirstStation()
     // A user's click on another photograph shows it and its texts.
     QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {},
                       window.ui.jpgListBox->visualItemRect(window.ui.jpgListBox->item(1)).center());
-    QCOMPARE(ShownColour(window), QStringLiteral("green"));
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("green"));
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("GREEN VALLEY.\n \nPhotographer: BO"));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("RED HILL (TK)"));
 }
@@ -246,7 +222,7 @@ void TestPhotoGallery::categories()
     QCOMPARE(window.ui.SubTypesListBox->ItemIndex(), subTypes.isEmpty() ? -1 : 0);
     QCOMPARE(Lines(window.ui.jpgListBox), photos);
     QCOMPARE(window.ui.jpgListBox->ItemIndex(), 0);
-    QCOMPARE(ShownColour(window), shown);
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), shown);
     QVERIFY(boxes.Boxes().empty());
 }
 
@@ -261,7 +237,7 @@ void TestPhotoGallery::choosingTheChosenCategoryDoesNothing()
                       window.ui.jpgListBox->visualItemRect(window.ui.jpgListBox->item(1)).center());
     ClickItem(window.ui.CatGroup, 0);
     QCOMPARE(window.ui.jpgListBox->ItemIndex(), 1);
-    QCOMPARE(ShownColour(window), QStringLiteral("green"));
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("green"));
 }
 
 void TestPhotoGallery::subTypeWithoutPhotographsKeepsTheLastOne()
@@ -275,7 +251,7 @@ void TestPhotoGallery::subTypeWithoutPhotographsKeepsTheLastOne()
     QTest::mouseClick(subTypes->viewport(), Qt::LeftButton, {}, subTypes->visualItemRect(subTypes->item(2)).center());
     QCOMPARE(subTypes->ItemIndex(), 2);
     QCOMPARE(Lines(window.ui.jpgListBox), QStringList{});
-    QCOMPARE(ShownColour(window), QStringLiteral("red"));
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("red"));
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("RED OUTCROP.\n \nPhotographer: ANN"));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("BLUE LAKE (MPV)"));
 }
@@ -291,10 +267,10 @@ void TestPhotoGallery::keyboardChoosesSubTypes()
     QTest::keyClick(window.ui.SubTypesListBox, Qt::Key_Down);
     QCOMPARE(window.ui.SubTypesListBox->ItemIndex(), 1);
     QCOMPARE(Lines(window.ui.jpgListBox), QStringList{"BLUE.JPG"});
-    QCOMPARE(ShownColour(window), QStringLiteral("blue"));
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("blue"));
     window.ui.jpgListBox->setFocus();
     QTest::keyClick(window.ui.jpgListBox, Qt::Key_Down); // no row below: nothing changes
-    QCOMPARE(ShownColour(window), QStringLiteral("blue"));
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("blue"));
 }
 
 void TestPhotoGallery::unshowablePhotographs_data()
@@ -329,7 +305,7 @@ void TestPhotoGallery::unshowablePhotographs()
     ClickItem(window.ui.CatGroup, 7);
     QCOMPARE(Lines(window.ui.jpgListBox), (QStringList{"GREEN.JPG", "BLUE.JPG"}));
     QCOMPARE(YikesBoxes(caught), boxes);
-    QCOMPARE(ShownColour(window), QStringLiteral("red"));
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("red"));
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("RED OUTCROP.\n \nPhotographer: ANN"));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("BLUE LAKE (MPV)"));
 
@@ -339,7 +315,7 @@ void TestPhotoGallery::unshowablePhotographs()
     QCOMPARE(YikesBoxes(caught), boxes + boxes);
     QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {},
                       window.ui.jpgListBox->visualItemRect(window.ui.jpgListBox->item(1)).center());
-    QCOMPARE(ShownColour(window), QStringLiteral("blue"));
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("blue"));
 }
 
 void TestPhotoGallery::flagsOfAnEmptyLookupList()
@@ -357,7 +333,7 @@ void TestPhotoGallery::flagsOfAnEmptyLookupList()
     ClickItem(window.ui.CatGroup, 3);
     QCOMPARE(Lines(window.ui.SubTypesListBox), QStringList{});
     QCOMPARE(Lines(window.ui.jpgListBox), QStringList{"GREEN.JPG"});
-    QCOMPARE(ShownColour(window), QStringLiteral("green"));
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("green"));
 }
 
 void TestPhotoGallery::duplicateNamesShowTheFirstRecord()
@@ -400,7 +376,7 @@ void TestPhotoGallery::missingIndex()
     QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::NoIcon);
     QCOMPARE(Lines(window.ui.SubTypesListBox), (QStringList{"st-1", "ST-2", "st-9"}));
     QCOMPARE(window.ui.jpgListBox->count(), 0);
-    QCOMPARE(ShownColour(window), QStringLiteral("none"));
+    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("none"));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("A"));
     QCOMPARE(window.ui.Memo1->toPlainText(), QString());
 }
@@ -472,7 +448,7 @@ void TestPhotoGallery::namesOffTheDisc()
     AddGallery(disc, "H\r\n" + name.toStdString() + ";st-1;mPv;U;N;R.;A;0;0;0;f;t\r\n");
     MessageBoxCatcher boxes;
     TPhotoForm window;
-    QCOMPARE(ShownColour(window) == "red", shown);
+    QCOMPARE(ShownColour(window.ui.ImageAspect1) == "red", shown);
     QCOMPARE(YikesBoxes(boxes), shown ? QStringList{} : QStringList{"Yikes! File does not exist"});
 }
 

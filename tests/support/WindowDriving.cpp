@@ -38,3 +38,25 @@ QStringList TabOrder(QWidget &window)
     } while (widget != start);
     return order;
 }
+
+QStringList Lines(const ListBox *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+QString ShownColour(TImageAspect *picture)
+{
+    if (picture->Picture().isNull())
+        return "none";
+    const QColor c = picture->grab().toImage().pixelColor(4, 4);
+    if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+        return "red";
+    if (c.green() > 200 && c.red() < 60 && c.blue() < 60)
+        return "green";
+    if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
+        return "blue";
+    return c.name();
+}

@@ -3,6 +3,8 @@
 // and radio items, running one under RunModal, reading the tab order.
 
 #include "Form.h"
+#include "ImageAspect.h"
+#include "ListBox.h"
 #include "RadioGroup.h"
 
 #include <QAbstractButton>
@@ -19,6 +21,13 @@ void Click(QAbstractButton *button);
 
 // A user's click on a radio item, on its indicator.
 void ClickItem(RadioGroup *group, int item);
+
+// The texts of a list box's lines, in order.
+QStringList Lines(const ListBox *list);
+
+// The colour a picture shows near its top-left corner: "red", "green" or "blue" when
+// plainly so, else its name (#rrggbb); "none" when it holds no picture.
+QString ShownColour(TImageAspect *picture);
 
 // The controls in the order Tab visits them from the window's focus; radio items count
 // as their group.
