@@ -168,7 +168,7 @@ void Spoil(FixtureDisc &disc, const QString &spoil)
     else if (spoil == "photo 12-bit")
         disc.AddFile(test, JpegWithPrecision(green, 12).toStdString());
     else if (spoil == "photo CMYK")
-        disc.AddFile(test, CompressJpeg(PlainPicture(Qt::green), true).toStdString());
+        disc.AddFile(test, CompressJpeg(PlainPicture(Qt::green), {.colours = JpegColours::Cmyk}).toStdString());
     else if (spoil == "photo claims 65000 x 65000")
         disc.AddFile(test, JpegWithClaimedSize(green, 65000, 65000).toStdString());
     else if (spoil == "photo a folder")

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -21,6 +22,47 @@ int FrameHeader(const QByteArray &bytes)
     return sof >= 0 ? sof : FindMarker(bytes, 0xC2);
 }
 
+// The ink amounts (C, M, Y, K; 255 = full ink) that print an RGB colour.
+std::array<int, 4> Inks(QRgb rgb)
+{
+    const int k = 255 - std::max({qRed(rgb), qGreen(rgb), qBlue(rgb)});
+    if (k == 255)
+        return {0, 0, 0, 255};
+    auto ink = [k](int v) { return (255 - v - k) * 255 / (255 - k); };
+    return {ink(qRed(rgb)), ink(qGreen(rgb)), ink(qBlue(rgb)), k};
+}
+
+// One row of `picture` as the compressor's input samples for the encoding's colours.
+std::vector<JSAMPLE> Samples(const QImage &picture, int y, const JpegEncoding &encoding)
+{
+    std::vector<JSAMPLE> row;
+    for (int x = 0; x < picture.width(); ++x) {
+        const QRgb rgb = picture.pixel(x, y);
+        switch (encoding.colours) {
+        case JpegColours::Rgb: row.insert(row.end(), {JSAMPLE(qRed(rgb)), JSAMPLE(qGreen(rgb)), JSAMPLE(qBlue(rgb))}); break;
+        case JpegColours::Gray: row.push_back(JSAMPLE(qGray(rgb))); break;
+        case JpegColours::Cmyk:
+        case JpegColours::Ycck:
+            for (int ink : Inks(rgb))
+                row.push_back(JSAMPLE(encoding.adobeMarker ? 255 - ink : ink));
+            break;
+        }
+    }
+    return row;
+}
+
+void SetColours(jpeg_compress_struct &c, const JpegEncoding &encoding)
+{
+    const bool cmyk = encoding.colours == JpegColours::Cmyk || encoding.colours == JpegColours::Ycck;
+    c.input_components = cmyk ? 4 : encoding.colours == JpegColours::Gray ? 1 : 3;
+    c.in_color_space = cmyk ? JCS_CMYK : encoding.colours == JpegColours::Gray ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (encoding.colours == JpegColours::Ycck)
+        jpeg_set_colorspace(&c, JCS_YCCK);
+    if (cmyk)
+        c.write_Adobe_marker = encoding.adobeMarker;
+}
+
 } // namespace
 
 QImage PlainPicture(QColor colour, QSize size)
@@ -30,7 +72,7 @@ QImage PlainPicture(QColor colour, QSize size)
     return picture;
 }
 
-QByteArray CompressJpeg(const QImage &picture, bool cmyk)
+QByteArray CompressJpeg(const QImage &picture, const JpegEncoding &encoding)
 {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
@@ -41,28 +83,17 @@ QByteArray CompressJpeg(const QImage &picture, bool cmyk)
     jpeg_mem_dest(&c, &buffer, &size);
     c.image_width = JDIMENSION(picture.width());
     c.image_height = JDIMENSION(picture.height());
-    c.input_components = cmyk ? 4 : 3;
-    c.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&c);
-    if (cmyk)
-        c.write_Adobe_marker = TRUE;
+    SetColours(c, encoding);
     jpeg_set_quality(&c, 92, TRUE);
+    c.arith_code = encoding.arithmetic;
+    if (encoding.progressive)
+        jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row;
+    if (!encoding.exif.isEmpty())
+        jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(encoding.exif.constData()),
+                          unsigned(encoding.exif.size()));
     for (int y = 0; y < picture.height(); ++y) {
-        row.clear();
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb rgb = picture.pixel(x, y);
-            if (!cmyk) {
-                row.insert(row.end(), {JSAMPLE(qRed(rgb)), JSAMPLE(qGreen(rgb)), JSAMPLE(qBlue(rgb))});
-                continue;
-            }
-            // Ink amounts (255 = full ink), stored inverted under the Adobe marker.
-            const int k = 255 - std::max({qRed(rgb), qGreen(rgb), qBlue(rgb)});
-            auto ink = [k](int v) { return k == 255 ? 0 : (255 - v - k) * 255 / (255 - k); };
-            for (int amount : {ink(qRed(rgb)), ink(qGreen(rgb)), ink(qBlue(rgb)), k})
-                row.push_back(JSAMPLE(255 - amount));
-        }
+        std::vector<JSAMPLE> row = Samples(picture, y, encoding);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&c, rows, 1);
     }

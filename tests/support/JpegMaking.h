@@ -11,9 +11,19 @@
 // A picture of one colour.
 QImage PlainPicture(QColor colour, QSize size = {64, 48});
 
-// `picture` as a baseline JPEG; with `cmyk`, stored as CMYK ink amounts with an Adobe
-// marker (inverted, as most programs write them).
-QByteArray CompressJpeg(const QImage &picture, bool cmyk = false);
+// How a picture is stored: its colours, progressive or baseline, arithmetic or Huffman
+// coding, the Adobe marker, and an EXIF block.
+enum class JpegColours { Rgb, Gray, Cmyk, Ycck };
+struct JpegEncoding {
+    JpegColours colours = JpegColours::Rgb; // Cmyk and Ycck store the ink amounts that print it
+    bool progressive = false;
+    bool arithmetic = false;
+    bool adobeMarker = true; // CMYK and YCCK: with it, values are stored inverted
+    QByteArray exif = {};    // an APP1 payload to store, when not empty
+};
+
+// `picture` as a JPEG file of quality 92, stored as `encoding` says.
+QByteArray CompressJpeg(const QImage &picture, const JpegEncoding &encoding = {});
 
 // `picture` as a PNG file.
 QByteArray PngFile(const QImage &picture);

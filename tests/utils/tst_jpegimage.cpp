@@ -4,6 +4,7 @@
 
 #include "Exif.h"
 #include "JpegImage.h"
+#include "JpegMaking.h"
 #include "PictureFile.h"
 
 #include <QBuffer>
@@ -11,99 +12,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <array>
 #include <cstdlib>
-
-#include <jpeglib.h>
 
 Q_DECLARE_METATYPE(JpegDecodeOptions)
 
 namespace {
 
-// ---- Making JPEG files ----------------------------------------------------------------
-
-enum class Colours { Rgb, Gray, Cmyk, Ycck };
-
-struct Encoding {
-    Colours colours = Colours::Rgb;
-    bool progressive = false;
-    bool arithmetic = false;
-    bool adobeMarker = true; // CMYK and YCCK: with it, values are stored inverted
-    QByteArray exif = {};    // an APP1 payload to store, when not empty
-};
-
-// The ink amounts (C, M, Y, K; 255 = full ink) that print an RGB colour.
-std::array<int, 4> Inks(QRgb rgb)
-{
-    const int k = 255 - std::max({qRed(rgb), qGreen(rgb), qBlue(rgb)});
-    if (k == 255)
-        return {0, 0, 0, 255};
-    auto ink = [k](int v) { return (255 - v - k) * 255 / (255 - k); };
-    return {ink(qRed(rgb)), ink(qGreen(rgb)), ink(qBlue(rgb)), k};
-}
-
-// One row of `picture` as the compressor's input samples for the encoding's colours.
-std::vector<JSAMPLE> Samples(const QImage &picture, int y, const Encoding &encoding)
-{
-    std::vector<JSAMPLE> row;
-    for (int x = 0; x < picture.width(); ++x) {
-        const QRgb rgb = picture.pixel(x, y);
-        switch (encoding.colours) {
-        case Colours::Rgb: row.insert(row.end(), {JSAMPLE(qRed(rgb)), JSAMPLE(qGreen(rgb)), JSAMPLE(qBlue(rgb))}); break;
-        case Colours::Gray: row.push_back(JSAMPLE(qGray(rgb))); break;
-        case Colours::Cmyk:
-        case Colours::Ycck:
-            for (int ink : Inks(rgb))
-                row.push_back(JSAMPLE(encoding.adobeMarker ? 255 - ink : ink));
-            break;
-        }
-    }
-    return row;
-}
-
-void SetColours(jpeg_compress_struct &c, const Encoding &encoding)
-{
-    const bool cmyk = encoding.colours == Colours::Cmyk || encoding.colours == Colours::Ycck;
-    c.input_components = cmyk ? 4 : encoding.colours == Colours::Gray ? 1 : 3;
-    c.in_color_space = cmyk ? JCS_CMYK : encoding.colours == Colours::Gray ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c);
-    if (encoding.colours == Colours::Ycck)
-        jpeg_set_colorspace(&c, JCS_YCCK);
-    if (cmyk)
-        c.write_Adobe_marker = encoding.adobeMarker;
-}
-
-QByteArray Compress(const QImage &picture, const Encoding &encoding = {})
-{
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = JDIMENSION(picture.width());
-    c.image_height = JDIMENSION(picture.height());
-    SetColours(c, encoding);
-    jpeg_set_quality(&c, 92, TRUE);
-    c.arith_code = encoding.arithmetic;
-    if (encoding.progressive)
-        jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    if (!encoding.exif.isEmpty())
-        jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(encoding.exif.constData()),
-                          unsigned(encoding.exif.size()));
-    for (int y = 0; y < picture.height(); ++y) {
-        std::vector<JSAMPLE> row = Samples(picture, y, encoding);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
-    std::free(buffer);
-    return bytes;
-}
+// ---- Pictures ------------------------------------------------------------------------
 
 // Four quadrants, red, green / blue, light grey: every corner tells where it came from,
 // each colour has its own grey level, and the grey needs black ink in CMYK.
@@ -398,7 +313,7 @@ void TestJpegImage::initTestCase()
 
 void TestJpegImage::decodesColours()
 {
-    const QImage image = Decode(Compress(RampPicture(64, 32)));
+    const QImage image = Decode(CompressJpeg(RampPicture(64, 32)));
     QCOMPARE(image.size(), QSize(64, 32));
     QCOMPARE(image.format(), QImage::Format_RGB32);
     const QColor left = image.pixelColor(2, 4), right = image.pixelColor(61, 28);
@@ -429,7 +344,7 @@ void TestJpegImage::scaledDecoding()
     JpegDecodeOptions options;
     options.fitWidth = box.width();
     options.fitHeight = box.height();
-    QCOMPARE(Decode(Compress(RampPicture(picture.width(), picture.height())), options).size(), decoded);
+    QCOMPARE(Decode(CompressJpeg(RampPicture(picture.width(), picture.height())), options).size(), decoded);
 }
 
 void TestJpegImage::badFiles_data()
@@ -437,8 +352,8 @@ void TestJpegImage::badFiles_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<JpegDecodeOptions>("options");
     QTest::addColumn<QString>("reason");
-    const QByteArray good = Compress(RampPicture(200, 100));
-    const QByteArray progressive = Compress(RampPicture(200, 100), {.progressive = true});
+    const QByteArray good = CompressJpeg(RampPicture(200, 100));
+    const QByteArray progressive = CompressJpeg(RampPicture(200, 100), {.progressive = true});
     const JpegDecodeOptions strict;
     JpegDecodeOptions fitted;
     fitted.fitWidth = 200;
@@ -475,11 +390,11 @@ void TestJpegImage::withinLimits_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<JpegDecodeOptions>("options");
-    const QByteArray progressive = Compress(RampPicture(200, 100), {.progressive = true});
+    const QByteArray progressive = CompressJpeg(RampPicture(200, 100), {.progressive = true});
     QTest::newRow("500 scans: at the scan limit") << WithScans(progressive, 500) << JpegDecodeOptions{.acceptDamage = true};
     QTest::newRow("600 scans under a raised limit") << WithScans(progressive, 600)
                                                     << JpegDecodeOptions{.acceptDamage = true, .maxScans = 1000};
-    QTest::newRow("baseline needs no whole-picture memory") << Compress(RampPicture(200, 100))
+    QTest::newRow("baseline needs no whole-picture memory") << CompressJpeg(RampPicture(200, 100))
                                                             << JpegDecodeOptions{.maxMemory = 20'000};
     QTest::newRow("progressive under a raised memory limit") << progressive << JpegDecodeOptions{.maxMemory = 200'000};
 }
@@ -510,26 +425,26 @@ void TestJpegImage::pictureFiles_data()
     QTest::addColumn<QList<QColor>>("colours");
 
     const QImage quadrants = QuadrantPicture();
-    const QByteArray jpeg = Compress(quadrants);
+    const QByteArray jpeg = CompressJpeg(quadrants);
     const QSize full(64, 32);
     const QImage tall = QuadrantPicture(64, 256);
-    const QByteArray tallJpeg = Compress(tall);
+    const QByteArray tallJpeg = CompressJpeg(tall);
     const QColor any;
     auto file = [](const char *row, const QString &name, const QByteArray &bytes, QSize size, QList<QColor> colours = {}) {
         QTest::newRow(row) << name << Entry::File << bytes << qint64(0) << size << colours;
     };
 
     file("baseline", "baseline.jpg", jpeg, full, kQuadrants);
-    file("progressive", "progressive.jpg", Compress(quadrants, {.progressive = true}), full, kQuadrants);
-    file("arithmetic", "arithmetic.jpg", Compress(quadrants, {.arithmetic = true}), full, kQuadrants);
-    file("arithmetic progressive", "arith-progressive.jpg", Compress(quadrants, {.progressive = true, .arithmetic = true}),
+    file("progressive", "progressive.jpg", CompressJpeg(quadrants, {.progressive = true}), full, kQuadrants);
+    file("arithmetic", "arithmetic.jpg", CompressJpeg(quadrants, {.arithmetic = true}), full, kQuadrants);
+    file("arithmetic progressive", "arith-progressive.jpg", CompressJpeg(quadrants, {.progressive = true, .arithmetic = true}),
          full, kQuadrants);
-    file("grayscale", "gray.jpg", Compress(quadrants, {.colours = Colours::Gray}), full, Grays(kQuadrants));
-    file("CMYK, Adobe marker: stored inverted", "cmyk.jpg", Compress(quadrants, {.colours = Colours::Cmyk}), full,
+    file("grayscale", "gray.jpg", CompressJpeg(quadrants, {.colours = JpegColours::Gray}), full, Grays(kQuadrants));
+    file("CMYK, Adobe marker: stored inverted", "cmyk.jpg", CompressJpeg(quadrants, {.colours = JpegColours::Cmyk}), full,
          kQuadrants);
     file("CMYK, no Adobe marker: stored plain", "cmyk-plain.jpg",
-         Compress(quadrants, {.colours = Colours::Cmyk, .adobeMarker = false}), full, kQuadrants);
-    file("YCCK, Adobe marker", "ycck.jpg", Compress(quadrants, {.colours = Colours::Ycck}), full, kQuadrants);
+         CompressJpeg(quadrants, {.colours = JpegColours::Cmyk, .adobeMarker = false}), full, kQuadrants);
+    file("YCCK, Adobe marker", "ycck.jpg", CompressJpeg(quadrants, {.colours = JpegColours::Ycck}), full, kQuadrants);
     file("extension in capitals", "CAPITALS.JPEG", jpeg, full, kQuadrants);
     file("truncated: the rest filled grey", "truncated.jpg", CutInScan(tallJpeg, 0.4), tall.size(),
          {Qt::red, Qt::green, kGray, kGray});
@@ -626,7 +541,7 @@ void TestJpegImage::fitScale()
     QFETCH(qreal, dpr);
     QFETCH(QSize, decoded);
     const QByteArray exif = orientation == 1 ? QByteArray() : OrientationBlock(orientation);
-    Write(Path("fit.jpg"), Compress(RampPicture(picture.width(), picture.height()), {.exif = exif}));
+    Write(Path("fit.jpg"), CompressJpeg(RampPicture(picture.width(), picture.height()), {.exif = exif}));
     QCOMPARE(Load("fit.jpg", area, dpr).size(), decoded);
 }
 
@@ -657,8 +572,8 @@ void TestJpegImage::orientation()
     QFETCH(QSize, size);
     QFETCH(QList<QColor>, corners);
     for (const bool progressive : {false, true}) {
-        const Encoding encoding{.progressive = progressive, .exif = OrientationBlock(orientation, bigEndian)};
-        Write(Path("turned.jpg"), Compress(QuadrantPicture(66, 34), encoding));
+        const JpegEncoding encoding{.progressive = progressive, .exif = OrientationBlock(orientation, bigEndian)};
+        Write(Path("turned.jpg"), CompressJpeg(QuadrantPicture(66, 34), encoding));
         const QImage image = Load("turned.jpg", QSize(66, 66));
         QCOMPARE(image.size(), size);
         CompareColours(QuadrantColours(image), corners);
@@ -704,7 +619,7 @@ void TestJpegImage::hostileExifIgnored_data()
 void TestJpegImage::hostileExifIgnored()
 {
     QFETCH(QByteArray, block);
-    Write(Path("hostile.jpg"), Compress(QuadrantPicture(), {.exif = block}));
+    Write(Path("hostile.jpg"), CompressJpeg(QuadrantPicture(), {.exif = block}));
     const QImage image = Load("hostile.jpg", QSize(64, 64));
     QCOMPARE(image.size(), QSize(64, 32));
     CompareColours(QuadrantColours(image), kQuadrants);
