@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTextDocument>
 #include <vector>
 
@@ -109,35 +110,73 @@ QPoint CentredTopLeft(const QWidget *window, QSize frame)
 
 // Once the window system has framed the window, moves it by however far its real frame
 // lies from the middle of the screen; a move by a difference holds whichever way the
-// window manager reads positions. Looks again after each move or paint, since the first
-// reports of a new frame may be stale, and gives up after a few looks. (A window that
-// is never framed keeps this small watcher.)
+// window manager reads positions. The window system's reports of a new frame lag behind
+// (at first a frame of one pixel, then places from before the last move), so it looks
+// again after each move or paint, shortly after a move report that no paint may follow,
+// and once more a while after the frame seemed centred; it gives up after a few looks.
+// (A window that is never framed keeps this small watcher.)
 class RecentreWhenFramed : public QObject
 {
 public:
-    explicit RecentreWhenFramed(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+    explicit RecentreWhenFramed(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::Move && event->type() != QEvent::Paint)
-            return false;
-        auto *window = static_cast<QWidget *>(watched);
-        const QRect frame = window->frameGeometry();
-        if (frame.size() == window->size())
-            return false; // not framed yet
-        const QPoint off = CentredTopLeft(window, frame.size()) - frame.topLeft();
-        if (off.manhattanLength() <= 1 || ++m_looks > 8) {
-            window->removeEventFilter(this);
-            deleteLater();
-        } else if (event->type() == QEvent::Paint) {
-            window->move(window->pos() + off);
-        }
+        if (event->type() == QEvent::Move || event->type() == QEvent::Paint)
+            Look(event->type() == QEvent::Paint);
         return false;
     }
 
 private:
+    void Look(bool mayMove)
+    {
+        const QRect frame = m_window->frameGeometry();
+        if (frame.size() == m_window->size() || frame.width() < m_window->width()
+            || frame.height() < m_window->height())
+            return; // not framed yet
+        const QPoint off = CentredTopLeft(m_window, frame.size()) - frame.topLeft();
+        if (++m_looks > 12) {
+            Stop();
+        } else if (off.manhattanLength() <= 1) {
+            if (m_confirmed)
+                Stop();
+            else
+                LookLater(300, true);
+        } else if (mayMove) {
+            m_confirmed = false;
+            m_window->move(m_window->pos() + off);
+        } else {
+            LookLater(100, false);
+        }
+    }
+
+    // One look `ms` from now; `confirming`: it ends the watch if the frame is still centred.
+    void LookLater(int ms, bool confirming)
+    {
+        if (m_lookPending)
+            return;
+        m_lookPending = true;
+        QTimer::singleShot(ms, this, [this, confirming] {
+            m_lookPending = false;
+            m_confirmed = confirming;
+            Look(true);
+        });
+    }
+
+    void Stop()
+    {
+        m_window->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget *const m_window;
     int m_looks = 0;
+    bool m_lookPending = false;
+    bool m_confirmed = false;
 };
 
 } // namespace
