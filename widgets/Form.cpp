@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QTextDocument>
 #include <vector>
 
@@ -108,75 +109,63 @@ QPoint CentredTopLeft(const QWidget *window, QSize frame)
     return {area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2};
 }
 
-// Once the window system has framed the window, moves it by however far its real frame
-// lies from the middle of the screen; a move by a difference holds whichever way the
-// window manager reads positions. The window system's reports of a new frame lag behind
-// (at first a frame of one pixel, then places from before the last move), so it looks
-// again after each move or paint, shortly after a move report that no paint may follow,
-// and once more a while after the frame seemed centred; it gives up after a few looks.
-// (A window that is never framed keeps this small watcher.)
+// Keeps a shown window's frame in the middle of the screen while the window system
+// frames it. The window manager adds its frame some time after the window is shown and
+// need not send the window any move or paint when it does, so this looks on a timer. It
+// reads the frame from the native window (the widget's own copy of the frame lags) and
+// places the frame by its absolute position, which later or repeated looks cannot
+// overshoot. It ends once the frame has stayed centred for a few looks, when the window
+// is hidden, or after a time limit (a window system that draws no frame, or one that
+// will not move the window).
 class RecentreWhenFramed : public QObject
 {
 public:
+    static constexpr const char *Name = "qcd-recentre-when-framed";
+
     explicit RecentreWhenFramed(QWidget *window) : QObject(window), m_window(window)
     {
-        window->installEventFilter(this);
+        setObjectName(QLatin1String(Name));
+        m_timer.setInterval(LookMs);
+        connect(&m_timer, &QTimer::timeout, this, &RecentreWhenFramed::Look);
     }
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    // Starts (or starts again, when the window is shown once more) watching.
+    void Watch()
     {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Paint)
-            Look(event->type() == QEvent::Paint);
-        return false;
+        m_looks = 0;
+        m_centredLooks = 0;
+        m_timer.start();
     }
 
 private:
-    void Look(bool mayMove)
-    {
-        const QRect frame = m_window->frameGeometry();
-        if (frame.size() == m_window->size() || frame.width() < m_window->width()
-            || frame.height() < m_window->height())
-            return; // not framed yet
-        const QPoint off = CentredTopLeft(m_window, frame.size()) - frame.topLeft();
-        if (++m_looks > 12) {
-            Stop();
-        } else if (off.manhattanLength() <= 1) {
-            if (m_confirmed)
-                Stop();
-            else
-                LookLater(300, true);
-        } else if (mayMove) {
-            m_confirmed = false;
-            m_window->move(m_window->pos() + off);
-        } else {
-            LookLater(100, false);
-        }
-    }
+    static constexpr int LookMs = 50;
+    static constexpr int CentredLooksToEnd = 6;
+    static constexpr int MaxLooks = 10'000 / LookMs;
 
-    // One look `ms` from now; `confirming`: it ends the watch if the frame is still centred.
-    void LookLater(int ms, bool confirming)
+    void Look()
     {
-        if (m_lookPending)
+        QWindow *native = m_window->windowHandle();
+        if (!m_window->isVisible() || ++m_looks > MaxLooks) {
+            m_timer.stop();
             return;
-        m_lookPending = true;
-        QTimer::singleShot(ms, this, [this, confirming] {
-            m_lookPending = false;
-            m_confirmed = confirming;
-            Look(true);
-        });
-    }
-
-    void Stop()
-    {
-        m_window->removeEventFilter(this);
-        deleteLater();
+        }
+        if (!native || native->frameMargins().isNull())
+            return; // not framed yet
+        const QRect frame = native->frameGeometry();
+        const QPoint target = CentredTopLeft(m_window, frame.size());
+        if ((target - frame.topLeft()).manhattanLength() <= 1) {
+            if (++m_centredLooks >= CentredLooksToEnd)
+                m_timer.stop();
+            return;
+        }
+        m_centredLooks = 0;
+        native->setFramePosition(target);
     }
 
     QWidget *const m_window;
+    QTimer m_timer;
     int m_looks = 0;
-    bool m_lookPending = false;
-    bool m_confirmed = false;
+    int m_centredLooks = 0;
 };
 
 } // namespace
@@ -184,5 +173,9 @@ private:
 void CentreOnScreen(QWidget *window)
 {
     window->move(CentredTopLeft(window, window->frameGeometry().size()));
-    new RecentreWhenFramed(window);
+    // One watcher per window, started again on each showing.
+    QObject *found = window->findChild<QObject *>(QLatin1String(RecentreWhenFramed::Name),
+                                                  Qt::FindDirectChildrenOnly);
+    auto *watch = found ? static_cast<RecentreWhenFramed *>(found) : new RecentreWhenFramed(window);
+    watch->Watch();
 }

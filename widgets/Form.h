@@ -79,5 +79,5 @@ void ChainTabOrder(std::initializer_list<QWidget *> controls);
 void SetMemoLook(QPlainTextEdit *memo);
 
 // Puts a top-level window, its frame included, in the middle of its screen's available
-// area; once the window system has framed it, it is moved by the real frame's offset.
+// area; once the window system has framed it, the real frame is put there.
 void CentreOnScreen(QWidget *window);
