@@ -133,6 +133,7 @@ public:
     void Watch()
     {
         m_looks = 0;
+        m_moves = 0;
         m_centredLooks = 0;
         m_timer.start();
     }
@@ -141,6 +142,7 @@ private:
     static constexpr int LookMs = 50;
     static constexpr int CentredLooksToEnd = 6;
     static constexpr int MaxLooks = 10'000 / LookMs;
+    static constexpr int MaxMoves = 40;
 
     void Look()
     {
@@ -159,12 +161,16 @@ private:
             return;
         }
         m_centredLooks = 0;
-        native->setFramePosition(target);
+        if (++m_moves > MaxMoves)
+            m_timer.stop(); // the window manager keeps it where it wants it
+        else
+            native->setFramePosition(target);
     }
 
     QWidget *const m_window;
     QTimer m_timer;
     int m_looks = 0;
+    int m_moves = 0;
     int m_centredLooks = 0;
 };
 

@@ -446,7 +446,7 @@ void TestXYZPlotRender::matchesWidgetDrawing()
     all += args;
     all += QStringList{"-o", "out.png"};
     const RunResult r = Run(all, dir.path());
-    QCOMPARE(r.Exit, 0);
+    QVERIFY2(r.Exit == 0, qPrintable(r.Stderr));
     QVERIFY2(r.Stderr.isEmpty(), qPrintable(r.Stderr));
     QImage rendered(dir.filePath("out.png"));
     QVERIFY(!rendered.isNull());
@@ -544,7 +544,7 @@ void TestXYZPlotRender::singleMarkerPixels()
                              "--axis-style", "none", "--labels", "off", "--origin", "off", "--background",
                              "FFFFFF", "-o", "out.png"},
                             dir.path());
-    QCOMPARE(r.Exit, 0);
+    QVERIFY2(r.Exit == 0, qPrintable(r.Stderr));
     const QImage image = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image.size(), QSize(200, 150));
     int red = 0, blue = 0, white = 0;
@@ -585,7 +585,7 @@ void TestXYZPlotRender::manyColoursKept()
     }
     QCOMPARE(expected.size(), 1 + 2 * Markers);
     const RunResult r = Run(args, dir.path());
-    QCOMPARE(r.Exit, 0);
+    QVERIFY2(r.Exit == 0, qPrintable(r.Stderr));
     const QImage image = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image.size(), QSize(400, 400));
     QHash<QRgb, int> found;
@@ -634,7 +634,7 @@ void TestXYZPlotRender::svgElements()
     QTemporaryDir dir;
     Write(dir.filePath("pts.txt"), Grid3x2);
     const RunResult r = Run(QStringList{"--set", "pts.txt"} + args + QStringList{"-o", "plot.svg"}, dir.path());
-    QCOMPARE(r.Exit, 0);
+    QVERIFY2(r.Exit == 0, qPrintable(r.Stderr));
     QString error;
     const TSvgContent svg = ReadSvg(ReadAll(dir.filePath("plot.svg")), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));

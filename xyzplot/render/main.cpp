@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QStringList>
+#include <QThread>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cstdio>
@@ -402,6 +403,9 @@ int main(int argc, char** argv)
     }
     try {
         const Options o = ParseArgs(args);
+        // Qt takes the first thread that uses it for the application's thread; the reading
+        // thread's files are Qt objects, so this thread is made known to Qt first.
+        QThread::currentThread();
         // The point files are read while Qt starts.
         std::future<std::vector<TPointFile>> reading = std::async(std::launch::async, [&o] {
             std::vector<TPointFile> files;
