@@ -213,6 +213,11 @@ void TImageCanvas::ClippedLine(int x0, int y0, int x1, int y1)
 {
     if (Bits == nullptr)
         return;
+    // A step at row y sets rows y - lead .. y - lead + PenWidth - 1 (x-major) or row y
+    // alone: a line wholly above or below this canvas's rows sets nothing.
+    const int lead = PenWidth / 2;
+    if (qint64(std::max(y0, y1)) - lead + PenWidth <= RowBegin || qint64(std::min(y0, y1)) - lead >= RowEnd)
+        return;
     const qint64 dx = qint64(x1) - x0, dy = qint64(y1) - y0;
     const qint64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     if (adx == 0 && ady == 0)
@@ -228,7 +233,7 @@ void TImageCanvas::ClippedLine(int x0, int y0, int x1, int y1)
     const qint64 dn = xMajor ? dy : dx;
     const qint64 klo = xMajor ? RowBegin : 0, khi = xMajor ? RowEnd : W;
     // A step at minor coordinate n sets [n - lead, n - lead + width).
-    const int width = PenWidth, lead = width / 2;
+    const int width = PenWidth;
     const qint64 nlo = klo + lead - width + 1, nhi = khi - 1 + lead;
 
     qint64 tmin, tmax;
@@ -658,6 +663,31 @@ void TImageCanvas::MarkersAndPolyline(const TPixel* points, std::int64_t n, TMar
     PenPos = points[n - 1];
 }
 
+template <typename Draw>
+void TImageCanvas::InBands(const TPixel* points, std::int64_t n, int stride, std::int64_t work, Draw draw)
+{
+    if (work < TwoThreadsFrom || !TwoCores() || Bits == nullptr || RowEnd - RowBegin < 2) {
+        draw(*this);
+        return;
+    }
+    // The split row: half of the points lie above it.
+    std::vector<std::int64_t> perRow(size_t(RowEnd - RowBegin), 0);
+    for (std::int64_t i = 0; i < n; ++i)
+        ++perRow[size_t(std::clamp(points[i * stride].Y, RowBegin, RowEnd - 1) - RowBegin)];
+    int split = RowBegin + 1;
+    for (std::int64_t above = perRow[0]; split < RowEnd - 1 && 2 * above < n; ++split)
+        above += perRow[size_t(split - RowBegin)];
+    InTwoParts(work, [&](int part, int parts) {
+        if (parts == 1) {
+            draw(*this);
+            return;
+        }
+        TImageCanvas band(*this);
+        (part == 0 ? band.RowEnd : band.RowBegin) = split;
+        draw(band);
+    });
+}
+
 void TImageCanvas::MeshLines(const TPixel* points, int columns, int rows)
 {
     if (columns <= 0 || rows <= 0)
@@ -681,8 +711,9 @@ void TImageCanvas::Polygons(const TPixel* corners, std::int64_t n, int sides)
 {
     if (n <= 0 || sides <= 0)
         return;
-    // One thread, as for mesh lines.
-    for (std::int64_t i = 0; i < n; ++i)
-        Polygon(corners + i * sides, sides);
+    InBands(corners, n, sides, n * sides, [&](TImageCanvas& canvas) {
+        for (std::int64_t i = 0; i < n; ++i)
+            canvas.Polygon(corners + i * sides, sides);
+    });
     PenPos = corners[(n - 1) * sides];
 }

@@ -3,12 +3,13 @@
 // the pixel rules hold exactly; text goes through QPainter. Everything is
 // clipped to the image.
 //
-// Large batches are drawn on two threads. Polygons and mesh lines are split
-// by rows: each thread owns half of the image's rows and runs the whole batch
-// in order on them, so every pixel is written by one thread in the order of
-// the batch. Markers that are all outline (every pixel in the pen colour) are
-// split by points, since their order cannot change the picture. Either way
-// the picture is the one of a single thread.
+// Large batches are drawn on two threads. Polygons are split by rows: each
+// thread owns a band of the image's rows holding about half of the corners
+// and runs the whole batch in order on it, so every pixel is written by one
+// thread in the order of the batch. Markers that are all outline (every pixel
+// in the pen colour) are split by points, since their order cannot change the
+// picture. Either way the picture is the one of a single thread. Mesh lines
+// are drawn on one thread.
 
 #include "PlotCanvas.h"
 
@@ -55,6 +56,11 @@ private:
     void PenMarkers(const TPixel* centers, std::int64_t n, TMarkerBox box);
     bool FillPolygonExact(const TPixel* points, int n, int y0, int y1);
     void FillPolygonGeneral(const TPixel* points, int n, int y0, int y1);
+    // Runs draw on this canvas, or for large work on two threads, each on a band of rows
+    // holding about half of the n points (every stride-th of them counted); each band
+    // draws the whole batch in order.
+    template <typename Draw>
+    void InBands(const TPixel* points, std::int64_t n, int stride, std::int64_t work, Draw draw);
 
     QImage& Image;
     quint32* Bits;

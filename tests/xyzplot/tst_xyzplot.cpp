@@ -813,15 +813,22 @@ void TestXYZPlot::fastPathsDrawSamePixels_data()
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<double>("phi");
     QTest::addColumn<bool>("perspective");
-    QTest::newRow("markers size 1") << 0 << 1 << 5.3 << true;
-    QTest::newRow("markers size 3") << 0 << 3 << 2.0 << true;
-    QTest::newRow("markers size 1, parallel") << 0 << 1 << 0.7 << false;
-    QTest::newRow("polyline") << 1 << 1 << 4.0 << true;
-    QTest::newRow("markers and polyline size 2") << 2 << 2 << 1.0 << true;
-    QTest::newRow("mesh") << 3 << 1 << 5.3 << true;
-    QTest::newRow("mesh from another side") << 3 << 1 << 2.5 << false;
-    QTest::newRow("surface") << 4 << 1 << 5.3 << true;
-    QTest::newRow("surface from another side") << 4 << 1 << 2.5 << true;
+    QTest::addColumn<QSize>("grid");   // columns x rows of a mesh or surface
+    const QSize small(60, 45);
+    // Enough cell corners for a surface's batch to be split into two bands of rows.
+    const QSize large(200, 170);
+    QTest::newRow("markers size 1") << 0 << 1 << 5.3 << true << small;
+    QTest::newRow("markers size 3") << 0 << 3 << 2.0 << true << small;
+    QTest::newRow("markers size 1, parallel") << 0 << 1 << 0.7 << false << small;
+    QTest::newRow("polyline") << 1 << 1 << 4.0 << true << small;
+    QTest::newRow("markers and polyline size 2") << 2 << 2 << 1.0 << true << small;
+    QTest::newRow("mesh") << 3 << 1 << 5.3 << true << small;
+    QTest::newRow("mesh from another side") << 3 << 1 << 2.5 << false << small;
+    QTest::newRow("mesh, large") << 3 << 1 << 5.3 << true << large;
+    QTest::newRow("surface") << 4 << 1 << 5.3 << true << small;
+    QTest::newRow("surface from another side") << 4 << 1 << 2.5 << true << small;
+    QTest::newRow("surface in two bands") << 4 << 1 << 5.3 << true << large;
+    QTest::newRow("surface in two bands, from above") << 4 << 1 << 0.4 << false << large;
 }
 
 void TestXYZPlot::fastPathsDrawSamePixels()
@@ -830,7 +837,8 @@ void TestXYZPlot::fastPathsDrawSamePixels()
     QFETCH(int, pointSize);
     QFETCH(double, phi);
     QFETCH(bool, perspective);
-    std::vector<TXYZPoint> grid = Grid(60, 45);
+    QFETCH(QSize, grid);
+    std::vector<TXYZPoint> gridPoints = Grid(grid.width(), grid.height());
     // Scatter partly outside the box, so clipping at the image edge counts.
     std::vector<TXYZPoint> scatter;
     std::mt19937 rng(7);
@@ -838,8 +846,9 @@ void TestXYZPlot::fastPathsDrawSamePixels()
     for (int i = 0; i < 20000; ++i)
         scatter.emplace_back(d(rng), d(rng), d(rng));
     const bool gridded = style >= dsMesh;
-    std::vector<TXYZPoint>& points = gridded ? grid : scatter;
-    TXYZPointSet set = gridded ? SetOf(points, 60, 45, style) : SetOf(points, int(points.size()), 1, style);
+    std::vector<TXYZPoint>& points = gridded ? gridPoints : scatter;
+    TXYZPointSet set = gridded ? SetOf(points, grid.width(), grid.height(), style)
+                               : SetOf(points, int(points.size()), 1, style);
 
     QImage images[2];
     for (const bool fast : {false, true}) {
