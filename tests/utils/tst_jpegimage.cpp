@@ -70,28 +70,9 @@ QByteArray Png(const QImage &picture)
 
 // ---- Changing JPEG files ----------------------------------------------------------------
 
-int FindMarker(const QByteArray &bytes, unsigned char marker, int from = 2)
+int FindMarker(const QByteArray &bytes, unsigned char marker)
 {
-    return int(bytes.indexOf(QByteArray("\xFF") + char(marker), from));
-}
-
-// Rewrites the picture size in the first SOF marker.
-QByteArray WithClaimedSize(QByteArray bytes, int width, int height)
-{
-    int sof = FindMarker(bytes, 0xC0);
-    if (sof < 0)
-        sof = FindMarker(bytes, 0xC2);
-    bytes[sof + 5] = char(height >> 8);
-    bytes[sof + 6] = char(height & 0xFF);
-    bytes[sof + 7] = char(width >> 8);
-    bytes[sof + 8] = char(width & 0xFF);
-    return bytes;
-}
-
-QByteArray WithPrecision(QByteArray bytes, int bits)
-{
-    bytes[FindMarker(bytes, 0xC0) + 4] = char(bits);
-    return bytes;
+    return int(bytes.indexOf(QByteArray("\xFF") + char(marker), 2));
 }
 
 // Where the entropy-coded data of a single-scan file starts.
@@ -99,13 +80,6 @@ int ScanStart(const QByteArray &bytes)
 {
     const int sos = FindMarker(bytes, 0xDA);
     return sos + 2 + (uchar(bytes[sos + 2]) << 8 | uchar(bytes[sos + 3]));
-}
-
-// The file cut off `fraction` of the way through its scan data.
-QByteArray CutInScan(const QByteArray &bytes, double fraction)
-{
-    const int start = ScanStart(bytes);
-    return bytes.left(start + int((bytes.size() - 2 - start) * fraction));
 }
 
 // The file with 32 bytes of its scan data, `fraction` of the way through, overwritten by
@@ -360,14 +334,14 @@ void TestJpegImage::badFiles_data()
     fitted.fitHeight = 200;
     QTest::newRow("empty") << QByteArray() << strict << "too short";
     QTest::newRow("not a JPEG") << QByteArray("GIF89a this is no jpeg at all") << strict << "Not a JPEG";
-    QTest::newRow("truncated in the middle") << CutInScan(good, 0.5) << strict << "truncated";
+    QTest::newRow("truncated in the middle") << JpegCutInScan(good, 0.5) << strict << "truncated";
     QTest::newRow("truncated progressive") << progressive.left(progressive.size() / 2) << strict << "truncated";
     QTest::newRow("damaged scan data") << DamagedInScan(good, 0.5) << strict << "corrupt";
     QTest::newRow("only the header") << good.left(300) << strict << "";
-    QTest::newRow("12-bit samples") << WithPrecision(good, 12) << strict << "precision 12";
-    QTest::newRow("claims 60000 x 60000") << WithClaimedSize(good, 60000, 60000) << strict << "too large";
-    QTest::newRow("claims 65000 x 65000") << WithClaimedSize(good, 65000, 65000) << strict << "too large";
-    QTest::newRow("claims 60000 x 60000, decoded at 1/8") << WithClaimedSize(good, 60000, 60000) << fitted << "too large";
+    QTest::newRow("12-bit samples") << JpegWithPrecision(good, 12) << strict << "precision 12";
+    QTest::newRow("claims 60000 x 60000") << JpegWithClaimedSize(good, 60000, 60000) << strict << "too large";
+    QTest::newRow("claims 65000 x 65000") << JpegWithClaimedSize(good, 65000, 65000) << strict << "too large";
+    QTest::newRow("claims 60000 x 60000, decoded at 1/8") << JpegWithClaimedSize(good, 60000, 60000) << fitted << "too large";
     QTest::newRow("over the caller's size limit") << good << JpegDecodeOptions{.maxPixels = 10000} << "too large";
     QTest::newRow("over the caller's scan limit") << progressive << JpegDecodeOptions{.maxScans = 5} << "scans";
     QTest::newRow("501 scans: one over the limit") << WithScans(progressive, 501) << JpegDecodeOptions{.acceptDamage = true}
@@ -446,14 +420,14 @@ void TestJpegImage::pictureFiles_data()
          CompressJpeg(quadrants, {.colours = JpegColours::Cmyk, .adobeMarker = false}), full, kQuadrants);
     file("YCCK, Adobe marker", "ycck.jpg", CompressJpeg(quadrants, {.colours = JpegColours::Ycck}), full, kQuadrants);
     file("extension in capitals", "CAPITALS.JPEG", jpeg, full, kQuadrants);
-    file("truncated: the rest filled grey", "truncated.jpg", CutInScan(tallJpeg, 0.4), tall.size(),
+    file("truncated: the rest filled grey", "truncated.jpg", JpegCutInScan(tallJpeg, 0.4), tall.size(),
          {Qt::red, Qt::green, kGray, kGray});
     file("damaged scan data: shown as decoded", "damaged.jpg", DamagedInScan(tallJpeg, 0.6), tall.size(),
          {Qt::red, Qt::green, any, any});
     file("only the header", "header.jpg", jpeg.left(200), {});
-    file("12-bit samples", "twelve.jpg", WithPrecision(jpeg, 12), {});
-    file("claims 60000 x 60000", "huge.jpg", WithClaimedSize(jpeg, 60000, 60000), {});
-    file("claims 65000 x 65000", "huger.jpg", WithClaimedSize(jpeg, 65000, 65000), {});
+    file("12-bit samples", "twelve.jpg", JpegWithPrecision(jpeg, 12), {});
+    file("claims 60000 x 60000", "huge.jpg", JpegWithClaimedSize(jpeg, 60000, 60000), {});
+    file("claims 65000 x 65000", "huger.jpg", JpegWithClaimedSize(jpeg, 65000, 65000), {});
     file("empty", "empty.jpg", {}, {});
     file("not a JPEG", "text.jpg", "This is a text file, not a picture.\n", {});
     file("PNG named .jpg", "png.jpg", Png(quadrants), {});
