@@ -6,6 +6,7 @@
 // program links the drawing library alone, without the widget.
 
 #include "ImageCanvas.h"
+#include "PlotSets.h"
 #include "XYZPlotDrawing.h"
 
 #include <QFontMetrics>
@@ -582,11 +583,7 @@ void TestXYZCanvas::sceneDrawsWithoutWidget()
     QFETCH(QRect, marker);
     QFETCH(int, inside);
     std::vector<TXYZPoint> points{{0.5, 0.5, 0.5}};
-    TXYZPointSet set;
-    set.Points = points.data();
-    set.Columns = set.Rows = set.Count = 1;
-    set.PenColor = 0x0000FF;
-    set.BrushColor = 0xFF0000;
+    const TXYZPointSet set = SetOf(points, 1, 1, dsMarkers);
     const TXYZPointSet* sets[] = {&set};
 
     TPlotScene scene;

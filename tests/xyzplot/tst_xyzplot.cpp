@@ -4,6 +4,7 @@
 
 #include "FloatFormat.h"
 #include "ImageCanvas.h"
+#include "PlotSets.h"
 #include "RecordingCanvas.h"
 #include "Txyzplot.h"
 
@@ -45,32 +46,6 @@ void Bare(TXYZPlot& plot)
     plot.SetAxisStyle(asNone);
     plot.SetShowLabels(false);
     plot.SetShowOrigin(false);
-}
-
-// A grid of columns x rows points over 0..1 in x and y, with a bump in z.
-std::vector<TXYZPoint> Grid(int columns, int rows)
-{
-    std::vector<TXYZPoint> points;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const double x = columns > 1 ? double(c) / (columns - 1) : 0.5;
-            const double y = rows > 1 ? double(r) / (rows - 1) : 0.5;
-            points.emplace_back(x, y, 0.5 + 0.4 * std::sin(6 * x) * std::cos(5 * y));
-        }
-    return points;
-}
-
-TXYZPointSet SetOf(std::vector<TXYZPoint>& points, int columns, int rows, int style)
-{
-    TXYZPointSet set;
-    set.Points = points.data();
-    set.Columns = columns;
-    set.Rows = rows;
-    set.Count = columns * rows;
-    set.PenColor = 0x0000FF;     // red
-    set.BrushColor = 0xFF0000;   // blue
-    set.Style = TXYZDrawStyle(style);
-    return set;
 }
 
 // Opens Paint to the tests.

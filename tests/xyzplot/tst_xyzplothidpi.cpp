@@ -4,6 +4,7 @@
 // place, and the widget's own image is exactly that drawing.
 
 #include "ImageCanvas.h"
+#include "PlotSets.h"
 #include "Txyzplot.h"
 
 #include <QTest>
@@ -162,11 +163,7 @@ void TestXYZPlotHiDpi::markerScales()
     QFETCH(QRect, marker);
     QFETCH(int, inside);
     std::vector<TXYZPoint> points{{0.5, 0.5, 0.5}};
-    TXYZPointSet set;
-    set.Points = points.data();
-    set.Columns = set.Rows = set.Count = 1;
-    set.PenColor = 0x0000FF;
-    set.BrushColor = 0xFF0000;
+    TXYZPointSet set = SetOf(points, 1, 1, dsMarkers);
     TXYZPlot plot;
     FlatBare(plot);
     plot.SetPointSize(pointSize);
@@ -244,12 +241,7 @@ void TestXYZPlotHiDpi::lineWidthScales()
         points = {{0.8, 0.5, 0.5}, {0.2, 0.5, 0.5}};
     else
         points = {{0.5, 0.5, 0.2}, {0.5, 0.5, 0.8}};
-    TXYZPointSet set;
-    set.Points = points.data();
-    set.Columns = set.Count = 2;
-    set.Rows = 1;
-    set.Style = dsPolyline;
-    set.PenColor = 0x0000FF;
+    TXYZPointSet set = SetOf(points, 2, 1, dsPolyline);
     TXYZPlot plot;
     FlatBare(plot);
     plot.PointSets.append(&set);
@@ -294,13 +286,7 @@ void TestXYZPlotHiDpi::labelsKeepLogicalPlace()
 void TestXYZPlotHiDpi::widgetImageIsTheDrawingAtItsRatio()
 {
     std::vector<TXYZPoint> points{{0.2, 0.3, 0.4}, {0.7, 0.6, 0.5}, {0.5, 0.9, 0.1}};
-    TXYZPointSet set;
-    set.Points = points.data();
-    set.Columns = set.Count = 3;
-    set.Rows = 1;
-    set.Style = dsMarkersAndPolyline;
-    set.PenColor = 0x0000FF;
-    set.BrushColor = 0xFF0000;
+    TXYZPointSet set = SetOf(points, 3, 1, dsMarkersAndPolyline);
     TXYZPlot plot;
     plot.SetAutoRedraw(false);
     plot.resize(180, 130);
@@ -337,11 +323,7 @@ void TestXYZPlotHiDpi::fastPathsDrawSamePixels()
     if (style >= dsMesh) {
         columns = 150;
         rows = 120;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c) {
-                const double x = c / (columns - 1.0), y = r / (rows - 1.0);
-                points.emplace_back(x, y, 0.5 + 0.3 * std::sin(6 * x) * std::cos(4 * y));
-            }
+        points = Grid(columns, rows);
     } else {
         // Partly outside the box, so clipping at the image edge counts.
         std::mt19937 rng(4);
@@ -351,14 +333,7 @@ void TestXYZPlotHiDpi::fastPathsDrawSamePixels()
         for (int i = 0; i < columns; ++i)
             points.emplace_back(d(rng), d(rng), d(rng));
     }
-    TXYZPointSet set;
-    set.Points = points.data();
-    set.Columns = columns;
-    set.Rows = rows;
-    set.Count = columns * rows;
-    set.Style = TXYZDrawStyle(style);
-    set.PenColor = 0x0000FF;
-    set.BrushColor = 0xFF0000;
+    TXYZPointSet set = SetOf(points, columns, rows, style);
     QImage images[2];
     for (const bool fast : {false, true}) {
         TXYZPlot plot;
@@ -390,13 +365,7 @@ void TestXYZPlotHiDpi::farPointsDrawNothing()
     const double huge = 1e300;
     std::vector<TXYZPoint> points{{std::nan(""), 0.5, 0.5}, {0.5, 0.5, std::nan("")}, {huge, 0.5, 0.5},
                                   {-huge, 0.5, 0.5}, {0.5, 0.5, huge}, {0.5, 0.5, -huge}};
-    TXYZPointSet set;
-    set.Points = points.data();
-    set.Columns = set.Count = int(points.size());
-    set.Rows = 1;
-    set.Style = dsMarkers;
-    set.PenColor = 0x0000FF;
-    set.BrushColor = 0xFF0000;
+    TXYZPointSet set = SetOf(points, int(points.size()), 1, dsMarkers);
     TXYZPlot plot;
     FlatBare(plot);
     plot.SetFastPaths(fast);
