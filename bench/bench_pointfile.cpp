@@ -63,46 +63,37 @@ void BM_CountLines(benchmark::State& state)
     Finish(state, text);
 }
 
-void BM_ParsePointText(benchmark::State& state)
+// Parses `text` with `parse(begin, end, file, line, error)` on every iteration.
+template <typename Parse>
+void ParseEach(benchmark::State& state, const std::string& text, Parse parse)
 {
-    const std::string& text = ScatterText();
     for (auto _ : state) {
         TPointFile file;
         int line = 0;
         std::string error;
-        if (!ParsePointText(text.data(), text.data() + text.size(), file, line, error))
+        if (!parse(text.data(), text.data() + text.size(), file, line, error))
             state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(file.Points.data());
     }
     Finish(state, text);
+}
+
+void BM_ParsePointText(benchmark::State& state)
+{
+    ParseEach(state, ScatterText(), ParsePointText);
 }
 
 void BM_ParsePointTextOnePiece(benchmark::State& state)
 {
-    const std::string& text = ScatterText();
-    for (auto _ : state) {
-        TPointFile file;
-        int line = 0;
-        std::string error;
-        if (!ParsePointTextInPieces(text.data(), text.data() + text.size(), {}, file, line, error))
-            state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(file.Points.data());
-    }
-    Finish(state, text);
+    ParseEach(state, ScatterText(), [](const char* begin, const char* end, TPointFile& file, int& line,
+                                       std::string& error) {
+        return ParsePointTextInPieces(begin, end, {}, file, line, error);
+    });
 }
 
 void BM_ParsePointTextExponents(benchmark::State& state)
 {
-    const std::string& text = ExponentText();
-    for (auto _ : state) {
-        TPointFile file;
-        int line = 0;
-        std::string error;
-        if (!ParsePointText(text.data(), text.data() + text.size(), file, line, error))
-            state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(file.Points.data());
-    }
-    Finish(state, text);
+    ParseEach(state, ExponentText(), ParsePointText);
 }
 
 }   // namespace
