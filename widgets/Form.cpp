@@ -10,9 +10,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
-#include <QTextDocument>
 #include <vector>
 
 Form::Form(QWidget *owner)

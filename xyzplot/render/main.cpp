@@ -13,8 +13,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QStringList>
-#include <QThread>
 #include <QSvgGenerator>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <future>
