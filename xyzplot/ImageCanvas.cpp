@@ -293,15 +293,6 @@ void TImageCanvas::ClippedLine(int x0, int y0, int x1, int y1)
     }
 }
 
-void TImageCanvas::Polyline(const TPixel* points, int n)
-{
-    if (n < 1)
-        return;
-    MoveTo(points[0].X, points[0].Y);
-    for (int i = 1; i < n; ++i)
-        LineTo(points[i].X, points[i].Y);
-}
-
 // Filled with the even-odd rule: on each row y the pixels x with
 // ceil(a) <= x < ceil(b) between successive edge crossings a, b (an edge
 // counts on the rows from its upper end up to, not including, its lower

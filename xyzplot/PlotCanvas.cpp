@@ -12,6 +12,15 @@ void Marker(TPlotCanvas& canvas, TPixel p, TMarkerBox box)
 
 void TPlotCanvas::SetPenWidth(int) {}
 
+void TPlotCanvas::Polyline(const TPixel* points, int n)
+{
+    if (n < 1)
+        return;
+    MoveTo(points[0].X, points[0].Y);
+    for (int i = 1; i < n; ++i)
+        LineTo(points[i].X, points[i].Y);
+}
+
 void TPlotCanvas::Markers(const TPixel* centers, std::int64_t n, TMarkerBox box)
 {
     for (std::int64_t i = 0; i < n; ++i)

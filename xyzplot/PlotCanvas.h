@@ -43,7 +43,8 @@ public:
     virtual void FillRect(int left, int top, int right, int bottom) = 0;
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
-    virtual void Polyline(const TPixel* points, int n) = 0;
+    // Lines from each point to the next; the pen ends at the last point.
+    virtual void Polyline(const TPixel* points, int n);
     virtual void Polygon(const TPixel* points, int n) = 0;
     virtual void Rectangle(int left, int top, int right, int bottom) = 0;
     virtual void TextOut(int x, int y, const QString& text) = 0;

@@ -91,15 +91,6 @@ void TPainterCanvas::LineTo(int x, int y)
     PenPos = {x, y};
 }
 
-void TPainterCanvas::Polyline(const TPixel* points, int n)
-{
-    if (n < 1)
-        return;
-    MoveTo(points[0].X, points[0].Y);
-    for (int i = 1; i < n; ++i)
-        LineTo(points[i].X, points[i].Y);
-}
-
 void TPainterCanvas::Polygon(const TPixel* points, int n)
 {
     if (n < 1)

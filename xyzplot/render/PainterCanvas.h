@@ -29,7 +29,6 @@ public:
     void FillRect(int left, int top, int right, int bottom) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
-    void Polyline(const TPixel* points, int n) override;
     void Polygon(const TPixel* points, int n) override;
     void Rectangle(int left, int top, int right, int bottom) override;
     void TextOut(int x, int y, const QString& text) override;
