@@ -1,6 +1,5 @@
 #include "AnsiText.h"
 
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
 #if defined(__SSE2__)
@@ -87,35 +86,95 @@ bool AnsiSameText(std::string_view a, std::string_view b)
 
 namespace {
 
-// The characters of the code page's bytes 0x80 to 0x9F, read from the codec once (every
-// other byte is the Latin-1 character of the same number). Decoding by table spares a
-// codec per string, which a lookup list of a million lines would otherwise open.
-const std::array<char16_t, 32> &AnsiHighCharacters()
+// The characters of bytes 0x80 to 0x9F; every other byte is the Latin-1 character of
+// the same number.
+constexpr std::array<char16_t, 32> kHighCharacters{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The byte of a character the code page holds, or -1.
+int AnsiByte(char32_t c)
 {
-    static const std::array<char16_t, 32> table = [] {
-        std::array<char16_t, 32> characters{};
-        QStringDecoder decoder("windows-1252");
-        for (int i = 0; i < 32; ++i) {
-            const char byte = char(0x80 + i);
-            const QString decoded = decoder.isValid() ? decoder.decode(QByteArrayView(&byte, 1)) : QString();
-            characters[size_t(i)] = decoded.size() == 1 ? decoded[0].unicode() : char16_t(0x80 + i);
-        }
-        return characters;
-    }();
-    return table;
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return int(c);
+    for (std::size_t i = 0; i < kHighCharacters.size(); ++i)
+        if (kHighCharacters[i] == c)
+            return int(0x80 + i);
+    return -1;
+}
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
 }
 
 } // namespace
 
+char16_t AnsiCharacter(unsigned char c)
+{
+    return c >= 0x80 && c < 0xA0 ? kHighCharacters[c - 0x80] : char16_t(c);
+}
+
+std::string AnsiToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (const char c : text)
+        AppendUtf8(out, AnsiCharacter(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool Utf8ToAnsi(std::string_view utf8, std::string &ansi)
+{
+    ansi.clear();
+    ansi.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            ansi += char(lead);
+            ++i;
+            continue;
+        }
+        // Only two- and three-byte forms can hold a character of the code page; the
+        // shortest form only, as UTF-8 requires.
+        const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : (lead >= 0xE0 && lead <= 0xEF ? 3 : 0);
+        if (length == 0 || i + length > utf8.size())
+            return false;
+        char32_t c = lead & (length == 2 ? 0x1F : 0x0F);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (length == 3 && c < 0x800)
+            return false;
+        const int byte = AnsiByte(c);
+        if (byte < 0)
+            return false;
+        ansi += char(byte);
+        i += length;
+    }
+    return true;
+}
+
 QString AnsiToQString(std::string_view text)
 {
-    const std::array<char16_t, 32> &high = AnsiHighCharacters();
     QString result(qsizetype(text.size()), Qt::Uninitialized);
     QChar *out = result.data();
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        *out++ = QChar(byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t(byte));
-    }
+    for (const char c : text)
+        *out++ = QChar(AnsiCharacter(static_cast<unsigned char>(c)));
     return result;
 }
 

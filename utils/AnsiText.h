@@ -20,6 +20,19 @@ void AnsiUpperInPlace(char *text, std::size_t size);
 // True when both texts are equal after AnsiUpperCase.
 bool AnsiSameText(std::string_view a, std::string_view b);
 
+// The Unicode character of a Windows-1252 byte. The five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control characters of the same
+// number, as Windows reads them.
+char16_t AnsiCharacter(unsigned char c);
+
+// A Windows-1252 name spelled in UTF-8, as Linux gives the names of Joliet discs and as
+// modern systems write Rock Ridge and ext4 names.
+std::string AnsiToUtf8(std::string_view text);
+
+// The Windows-1252 spelling of valid UTF-8 whose every character the code page holds;
+// false (and `ansi` unspecified) for anything else.
+bool Utf8ToAnsi(std::string_view utf8, std::string &ansi);
+
 // Decodes Windows-1252 bytes for display.
 QString AnsiToQString(std::string_view text);
 

@@ -4,8 +4,10 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <string_view>
 #include <dirent.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -26,7 +28,17 @@ std::string ExecutablePath()
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (n <= 0)
         return {};
-    return std::string(buffer.data(), size_t(n));
+    std::string path(buffer.data(), size_t(n));
+    // Started through the dynamic loader ("ld.so /disc/quorrin-cd", as a disc that keeps
+    // no run bits needs), the process's file is the loader, which was started without
+    // one of its own (AT_BASE 0); the program is the path the loader was given.
+    const auto slash = path.rfind('/');
+    if (::getauxval(AT_BASE) == 0 && path.compare(slash + 1, 3, "ld-") == 0) {
+        const auto *given = reinterpret_cast<const char *>(::getauxval(AT_EXECFN));
+        if (given && ::realpath(given, buffer.data()))
+            return buffer.data();
+    }
+    return path;
 }
 
 bool Exists(const std::string &path)
@@ -35,21 +47,54 @@ bool Exists(const std::string &path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of `folder` whose name equals `name` without regard to case, or "".
+bool HasHighByte(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+// True when a folder entry is the disc text's `name`, without regard to case: the entry's
+// bytes as Windows-1252, or the entry read as UTF-8 and spelled in Windows-1252.
+bool SameName(std::string_view entry, std::string_view name, std::string &scratch)
+{
+    if (AnsiSameText(entry, name))
+        return true;
+    return HasHighByte(entry) && Utf8ToAnsi(entry, scratch) && AnsiSameText(scratch, name);
+}
+
+// The entry of `folder` that is `name` in either spelling and without regard to case,
+// or "". Among several (names that differ only in case), the first in byte order, so
+// that the same disc always gives the same file.
 std::string FindWithoutCase(const std::string &folder, const std::string &name)
 {
     DIR *dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return {};
     std::string found;
+    std::string scratch;
     while (const dirent *entry = ::readdir(dir)) {
-        if (AnsiSameText(entry->d_name, name)) {
-            found = entry->d_name;
-            break;
-        }
+        const std::string_view candidate(entry->d_name);
+        if (SameName(candidate, name, scratch) && (found.empty() || candidate < found))
+            found = candidate;
     }
     ::closedir(dir);
     return found;
+}
+
+// The component as it lies in `folder`: as written, then as written in UTF-8, then
+// matched among the folder's entries; "" when there is none.
+std::string ResolveComponent(const std::string &folder, const std::string &component)
+{
+    if (Exists(folder + component))
+        return component;
+    if (HasHighByte(component)) {
+        std::string utf8 = AnsiToUtf8(component);
+        if (Exists(folder + utf8))
+            return utf8;
+    }
+    return FindWithoutCase(folder, component);
 }
 
 } // namespace
@@ -85,7 +130,7 @@ std::string NativePath(const std::string &discPath)
         if (c == '\\')
             c = '/';
 
-    // Walk the relative part one component at a time, fixing the case of each.
+    // Walk the relative part one component at a time, fixing the spelling of each.
     bool resolving = true;
     size_t pos = 0;
     while (pos <= rest.size()) {
@@ -93,13 +138,11 @@ std::string NativePath(const std::string &discPath)
         const size_t end = next == std::string::npos ? rest.size() : next;
         std::string component = rest.substr(pos, end - pos);
         if (resolving && !component.empty() && component != "." && component != "..") {
-            if (!Exists(result + component)) {
-                const std::string match = FindWithoutCase(result, component);
-                if (!match.empty())
-                    component = match;
-                else
-                    resolving = false; // nothing below a missing folder can be found
-            }
+            const std::string match = ResolveComponent(result, component);
+            if (!match.empty())
+                component = match;
+            else
+                resolving = false; // nothing below a missing folder can be found
         }
         result += component;
         if (next == std::string::npos)

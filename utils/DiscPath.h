@@ -18,9 +18,13 @@ std::string CdRootOf(const std::string &executablePath);
 void OverrideExecutablePathForTesting(const std::string &executablePath);
 
 // Turns a disc path into a native one: after the CdRoot() prefix (kept as it is),
-// backslashes become '/', and a component that does not exist with exactly that name is
-// matched without regard to case among the entries of its folder (discs and copies
-// carry names in any case). Components that match nothing are kept as written.
+// backslashes become '/', and each component is looked up in its folder. The disc's
+// text is Windows-1252; the file system may give a name in those bytes or in UTF-8
+// (Joliet discs on Linux, modern Rock Ridge discs, ext4), and in any case (discs and
+// copies carry names in any case). A component is taken as written when it exists so,
+// then in UTF-8, then matched without regard to case in either spelling among its
+// folder's entries, reading the folder once. Components that match nothing are kept as
+// written.
 std::string NativePath(const std::string &discPath);
 
 // True when a path relative to the disc root ('\\' or '/' separators) stays on the disc:

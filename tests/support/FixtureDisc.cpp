@@ -3,8 +3,9 @@
 #include "DiscPath.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 FixtureDisc::FixtureDisc(const std::string &subfolder)
@@ -22,23 +23,32 @@ FixtureDisc::FixtureDisc(const std::string &subfolder)
 
 FixtureDisc::~FixtureDisc()
 {
+    // Qt cannot name files whose names are not valid UTF-8, so the folder is emptied here.
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(m_dir.path().toStdString()), error);
     OverrideExecutablePathForTesting({});
     SetCurrentDir(m_previousCwd);
 }
 
+// Names are bytes, as the file system keeps them: a fixture may hold names that are not
+// valid UTF-8, so no QString is made of them.
 void FixtureDisc::AddFile(const std::string &relative, const std::string &content)
 {
-    const QString path = QString::fromStdString(m_root + relative);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write " + path.toStdString());
-    file.write(content.data(), qint64(content.size()));
+    const std::string path = m_root + relative;
+    const auto slash = relative.rfind('/');
+    if (slash != std::string::npos)
+        AddFolder(relative.substr(0, slash));
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file || !file.write(content.data(), std::streamsize(content.size())))
+        throw std::runtime_error("cannot write " + path);
 }
 
 void FixtureDisc::AddFolder(const std::string &relative)
 {
-    QDir().mkpath(QString::fromStdString(m_root + relative));
+    std::error_code error;
+    std::filesystem::create_directories(m_root + relative, error);
+    if (error)
+        throw std::runtime_error("cannot make " + m_root + relative + ": " + error.message());
 }
 
 void AddEmptyGallery(FixtureDisc &disc, const std::string &index)

@@ -18,7 +18,8 @@ public:
     // The disc root, ending in '/': what CdRoot() returns.
     const std::string &Root() const { return m_root; }
 
-    // Creates a file (and its folders) at `relative` ('/' separators, exact case).
+    // Creates a file (and its folders) at `relative` ('/' separators, the bytes of the
+    // name as given: exact case, any encoding).
     void AddFile(const std::string &relative, const std::string &content = "x");
     // Creates a folder (and its parents).
     void AddFolder(const std::string &relative);

@@ -9,6 +9,7 @@
 #include "FixtureDisc.h"
 #include "ManualFile.h"
 #include "MapProjects.h"
+#include "MediumCheck.h"
 #include "ReadMeFile.h"
 
 #include <QBuffer>
@@ -144,7 +145,16 @@ void Plant(FixtureDisc &disc, const QString &fault)
         disc.AddFile(kPhotos + "Red.JPG", "not a picture");
     else if (fault == "unnamed photograph")
         disc.AddFile(kPhotos + "extra/Spare.Gif", Picture("png", Qt::white));
-    else if (fault.startsWith("no "))
+    else if (fault == "case twins")
+        disc.AddFile(kPhotos + "NOTES.txt", "more notes");
+    else if (fault == "name not UTF-8")
+        disc.AddFile(kPhotos + "not\xE9s.txt", "notes");
+    else if (fault == "photograph in decomposed UTF-8") {
+        // The index writes "René.jpg" (Windows-1252); the file's name was written with the
+        // accent as a separate character, as some systems store names.
+        AddCleanDisc(disc, kRecords + RecordFor("Ren\xE9.jpg"));
+        disc.AddFile(kPhotos + "Rene\xCC\x81.jpg", Picture("jpeg", Qt::gray));
+    } else if (fault.startsWith("no "))
         Remove(disc, fault.mid(3).toStdString());
 }
 
@@ -192,6 +202,9 @@ private slots:
     void eachFaultReportedOnce_data();
     void eachFaultReportedOnce();
     void unmatchedEntryIsANotice();
+    void namesInEitherSpellingAreFound();
+    void medium_data();
+    void medium();
     void unreadableFolder_data();
     void unreadableFolder();
     void jsonHoldsTheSameProblems();
@@ -258,6 +271,11 @@ void TestDiscCheck::eachFaultReportedOnce_data()
         DiscProblem::Photograph);
     row("unnamed photograph", "unnamed photograph", photos + "extra/Spare.Gif", 0, "photo-unnamed",
         DiscProblem::Photograph);
+    row("photograph only in a spelling the program cannot match", "photograph in decomposed UTF-8", kIndexPath, 4,
+        "photo-spelling", DiscProblem::Photograph);
+    row("two names that differ only in case", "case twins", photos.chopped(1), 0, "case-twins", DiscProblem::DiscFile);
+    row("a name that is not UTF-8", "name not UTF-8", photos + QString::fromUtf8("not\u00E9s.txt"), 0, "name-not-utf8",
+        DiscProblem::DiscFile);
     for (const char *file : {"data/gis_projects/mapinfo/rgs.WOR", "data/gis_projects/esri/bedrock.apr",
                              "data/databases/ms_access/field_data/surficial_geol/surficial_geol.mdb",
                              "publications/adobe_pdfs/pdn_papers/kelbeck_1999a.pdf",
@@ -304,6 +322,105 @@ void TestDiscCheck::unmatchedEntryIsANotice()
     QCOMPARE(result.notices.front().line, std::size_t(3));
     QCOMPARE(DiscCheckExitStatus(result), 0);
     QVERIFY2(DiscCheckText(result).contains("statnum.txt:3: note: "), DiscCheckText(result).constData());
+}
+
+void TestDiscCheck::namesInEitherSpellingAreFound()
+{
+    // Index names in Windows-1252, in other case than the files; the files named in
+    // UTF-8 and in Windows-1252, one in a sub-folder with an accent.
+    FixtureDisc disc;
+    AddCleanDisc(disc, kRecords + RecordFor("\xC4RGER.JPG") + RecordFor("\x8Cuvre \x80.jpg")
+                           + RecordFor("S\xDC" "D\\\xC9T\xC9.jpg") + RecordFor("CAF\xC9.JPG"));
+    disc.AddFile(kPhotos + "\xC3\x84rger.jpg", Picture("jpeg", Qt::cyan));         // UTF-8
+    disc.AddFile(kPhotos + "\xC5\x93uvre \xE2\x82\xAC.jpg", Picture("jpeg", Qt::cyan)); // UTF-8
+    disc.AddFile(kPhotos + "s\xC3\xBC" "d/\xC3\xA9t\xC3\xA9.jpg", Picture("jpeg", Qt::cyan));
+    disc.AddFile(kPhotos + "caf\xE9.jpg", Picture("jpeg", Qt::cyan));               // Windows-1252
+    const DiscCheckResult result = CheckDisc(disc.Root());
+    // The one name in Windows-1252 bytes cannot be carried into an image's Joliet tree.
+    QVERIFY2(result.problems.size() == 1, qPrintable(Describe(result.problems)));
+    QCOMPARE(result.problems[0].kind, QStringLiteral("name-not-utf8"));
+    QCOMPARE(result.problems[0].path, QString::fromStdString(kPhotos) + QString::fromUtf8("caf\u00E9.jpg"));
+}
+
+// A disc's entries for CheckMedium, one a text: "d:" a folder, "x:" an executable file,
+// "4g:" a file of 4 GiB, "4g-1:" one byte less, else a plain file.
+std::vector<MediumEntry> Entries(const QByteArrayList &specs)
+{
+    std::vector<MediumEntry> entries;
+    for (const QByteArray &spec : specs) {
+        MediumEntry entry;
+        QByteArray type;
+        for (const char *prefix : {"d", "x", "4g", "4g-1"})
+            if (spec.startsWith(QByteArray(prefix) + ':'))
+                type = prefix;
+        entry.path = spec.mid(type.isEmpty() ? 0 : type.size() + 1).toStdString();
+        entry.folder = type == "d";
+        entry.executable = type == "x";
+        entry.size = type == "4g" ? kLevel3FileSize : type == "4g-1" ? kLevel3FileSize - 1 : 1;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+void TestDiscCheck::medium_data()
+{
+    QTest::addColumn<QByteArrayList>("entries");
+    QTest::addColumn<QStringList>("findings"); // "problem|note kind path"
+
+    const QByteArray name64 = QByteArray(60, 'n') + ".jpg";
+    const QByteArray name65 = QByteArray(61, 'n') + ".jpg";
+    // 64 characters of two bytes each: too long for neither tree.
+    const QByteArray accented64 = QByteArray("\xC3\xA9").repeated(60) + ".jpg";
+    const QByteArray folder = QByteArray(59, 'f');
+    const QByteArray path240 = folder + '/' + folder + '/' + folder + '/' + QByteArray(60, 'n');
+    const QByteArray deep7 = "a/b/c/d/e/f/g";
+    QTest::newRow("nothing to say") << QByteArrayList{"d:photos", "photos/a.jpg", "readme.txt"} << QStringList{};
+    QTest::newRow("Joliet name of 64 characters") << QByteArrayList{name64, accented64} << QStringList{};
+    QTest::newRow("Joliet name of 65 characters")
+        << QByteArrayList{name65} << QStringList{"problem joliet-name-too-long " + name65};
+    QTest::newRow("Rock Ridge name over 255 bytes")
+        << QByteArrayList{QByteArray(256, 'r')}
+        << QStringList{"problem name-too-long " + QByteArray(256, 'r'), "problem joliet-path-too-long " + QByteArray(256, 'r')};
+    for (const char *c : {"*", ":", ";", "?", "\\", "\x01", "\x1F"}) {
+        const QByteArray name = QByteArray("a") + c + "b.jpg";
+        QTest::addRow("Joliet forbids %s", QByteArray(c).toHex().constData())
+            << QByteArrayList{name} << QStringList{"problem joliet-character " + name};
+    }
+    QTest::newRow("not UTF-8") << QByteArrayList{"caf\xE9.jpg"}
+                               << QStringList{"problem name-not-utf8 caf" + QString(QChar(0xE9)) + ".jpg"};
+    QTest::newRow("folders 8 levels deep") << QByteArrayList{"d:" + deep7, deep7 + "/x.jpg"} << QStringList{};
+    QTest::newRow("a folder 9 levels deep")
+        << QByteArrayList{"d:" + deep7, "d:" + deep7 + "/h", deep7 + "/h/x.jpg", "d:" + deep7 + "/h/i"}
+        << QStringList{"note path-too-deep " + deep7 + "/h"};
+    QTest::newRow("Joliet path of 240 characters") << QByteArrayList{path240} << QStringList{};
+    QTest::newRow("Joliet path of 241 characters, told for the first entry over")
+        << QByteArrayList{"d:" + path240 + "5", path240 + "5/a.jpg"}
+        << QStringList{"problem joliet-path-too-long " + path240 + "5"};
+    QTest::newRow("a file of 4 GiB") << QByteArrayList{"4g:big.dat", "4g-1:almost.dat"}
+                                     << QStringList{"note file-4gib big.dat"};
+    QTest::newRow("two names that differ only in case")
+        << QByteArrayList{"d:photos", "photos/IMG.jpg", "photos/img.JPG", "other/img.jpg"}
+        << QStringList{"problem case-twins photos"};
+    QTest::newRow("the same name in UTF-8 and Windows-1252, other case")
+        << QByteArrayList{"\xC3\x89t\xC3\xA9.jpg", "\xE9t\xE9.jpg"}
+        << QStringList{"problem name-not-utf8 " + QString::fromUtf8("\u00E9t\u00E9.jpg"), "problem case-twins ."};
+    QTest::newRow("a disc that starts on its own, without autorun.sh")
+        << QByteArrayList{"x:quorrin-cd"} << QStringList{"note autorun-missing autorun.sh"};
+    QTest::newRow("autorun.sh without its run bit")
+        << QByteArrayList{"x:quorrin-cd", "autorun.sh"} << QStringList{"problem autorun-not-executable autorun.sh"};
+    QTest::newRow("autorun.sh as it should be") << QByteArrayList{"x:quorrin-cd", "x:autorun.sh"} << QStringList{};
+    QTest::newRow("content without the program needs no autorun.sh") << QByteArrayList{"data/a.txt"} << QStringList{};
+}
+
+void TestDiscCheck::medium()
+{
+    QFETCH(QByteArrayList, entries);
+    QFETCH(QStringList, findings);
+    QStringList found;
+    for (const MediumFinding &finding : CheckMedium(Entries(entries)))
+        found << QStringLiteral("%1 %2 %3").arg(finding.problem ? "problem" : "note", finding.kind,
+                                               Readable(finding.path));
+    QCOMPARE(found, findings);
 }
 
 void TestDiscCheck::unreadableFolder_data()

@@ -15,6 +15,8 @@ private slots:
     void sameText_data();
     void sameText();
     void display();
+    void fromUtf8_data();
+    void fromUtf8();
 };
 
 void TestAnsiText::upperCase_data()
@@ -93,7 +95,40 @@ void TestAnsiText::display()
         all += one;
     }
     QCOMPARE(AnsiToQString(all), codec.decode(QByteArray::fromStdString(all)));
+    QCOMPARE(QString::fromUtf8(QByteArray::fromStdString(AnsiToUtf8(all))), codec.decode(QByteArray::fromStdString(all)));
     QCOMPARE(AnsiToQString(""), QString());
+}
+
+void TestAnsiText::fromUtf8_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<bool>("holds");   // every character is in the code page
+    QTest::addColumn<QByteArray>("ansi");
+    QTest::newRow("ascii") << QByteArray("IMG_0001.JPG") << true << QByteArray("IMG_0001.JPG");
+    QTest::newRow("Latin-1 letters") << QByteArray("\xC3\x84rger \xC3\xA9t\xC3\xA9") << true << QByteArray("\xC4rger \xE9t\xE9");
+    QTest::newRow("where the code page differs from Latin-1")
+        << QByteArray("\xE2\x82\xAC \xC5\x92 \xC5\xB8 \xE2\x80\x94 \xE2\x84\xA2") << true << QByteArray("\x80 \x8C \x9F \x97 \x99");
+    QTest::newRow("undefined bytes as their control characters") << QByteArray("\xC2\x81\xC2\x9D") << true << QByteArray("\x81\x9D");
+    QTest::newRow("a character outside the code page") << QByteArray("\xE2\x86\x92") << false << QByteArray();
+    QTest::newRow("a four-byte character") << QByteArray("\xF0\x9F\x98\x80") << false << QByteArray();
+    QTest::newRow("Windows-1252 bytes, not UTF-8") << QByteArray("caf\xE9") << false << QByteArray();
+    QTest::newRow("a cut sequence") << QByteArray("a\xC3") << false << QByteArray();
+    QTest::newRow("an overlong form") << QByteArray("\xC1\xA9") << false << QByteArray();
+    QTest::newRow("an overlong three-byte form") << QByteArray("\xE0\x83\xA9") << false << QByteArray();
+    QTest::newRow("a continuation byte alone") << QByteArray("\xA9") << false << QByteArray();
+}
+
+void TestAnsiText::fromUtf8()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(bool, holds);
+    QFETCH(QByteArray, ansi);
+    std::string out;
+    QCOMPARE(Utf8ToAnsi(utf8.toStdString(), out), holds);
+    if (holds) {
+        QCOMPARE(QByteArray::fromStdString(out), ansi);
+        QCOMPARE(QByteArray::fromStdString(AnsiToUtf8(out)), utf8); // and back
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAnsiText)

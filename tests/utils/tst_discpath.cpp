@@ -1,9 +1,13 @@
 // CdRoot and the making of native paths from disc paths.
 
+#include "AnsiText.h"
 #include "DiscPath.h"
 #include "FixtureDisc.h"
 
+#include <QStringDecoder>
 #include <QtTest>
+
+#include <algorithm>
 
 class TestDiscPath : public QObject
 {
@@ -16,6 +20,9 @@ private slots:
     void nativePath();
     void fileExists_data();
     void fileExists();
+    void spellings_data();
+    void spellings();
+    void everyCharacterOfTheCodePage();
     void setCurrentDirResolvesCase();
     void staysOnDisc_data();
     void staysOnDisc();
@@ -101,6 +108,97 @@ void TestDiscPath::fileExists()
     disc.AddFile("software/arcexplorer2/ae2setup.exe");
     disc.AddFolder("software/acrobat5/ar505enu.exe");
     QCOMPARE(FileExists(CdRoot() + discPath.toStdString()), exists);
+}
+
+// A Windows-1252 name as a file system that gives UTF-8 names stores it, made with Qt's
+// codec so that the program's own conversion is not the one under test.
+static std::string Utf8Spelling(const QByteArray &ansi)
+{
+    QStringDecoder codec("windows-1252");
+    return QString(codec.decode(ansi)).toUtf8().toStdString();
+}
+
+void TestDiscPath::spellings_data()
+{
+    QTest::addColumn<bool>("utf8");         // names on the medium in UTF-8, else in Windows-1252
+    QTest::addColumn<QByteArrayList>("onDisc"); // Windows-1252; "!" at the start: these bytes as they stand
+    QTest::addColumn<QByteArray>("indexName");  // Windows-1252, as the photo index holds it
+    QTest::addColumn<QByteArray>("found");      // the entry of onDisc found, or empty
+
+    struct Row {
+        const char *name;
+        QByteArrayList onDisc;
+        QByteArray indexName;
+        QByteArray found;
+    };
+    const Row rows[] = {
+        {"accents", {"\xC4rger.jpg"}, "\xC4rger.jpg", "\xC4rger.jpg"},
+        {"accents in other case", {"\xE9t\xE9.jpg"}, "\xC9T\xC9.JPG", "\xE9t\xE9.jpg"},
+        {"characters where the code page differs from Latin-1",
+         {"\x8Cuvre \x96 \x8A\x80\x99\x85.jpg"}, "\x9CUVRE \x96 \x9A\x80\x99\x85.JPG",
+         "\x8Cuvre \x96 \x8A\x80\x99\x85.jpg"},
+        {"y diaeresis and its capital", {"\xFFs.jpg"}, "\x9FS.JPG", "\xFFs.jpg"},
+        {"folder with accents", {"Fotos S\xFC" "d/\xD6" "de.jpg"}, "fotos s\xDC" "d\\\xF6" "DE.JPG", "Fotos S\xFC" "d/\xD6" "de.jpg"},
+        {"a name that is not valid UTF-8", {"!caf\xE9 \xFF.jpg"}, "CAF\xC9 \x9F.JPG", "!caf\xE9 \xFF.jpg"},
+        {"two entries that differ only in case: exact spelling first",
+         {"\xC9t\xE9.jpg", "\xE9t\xE9.jpg"}, "\xE9t\xE9.jpg", "\xE9t\xE9.jpg"},
+        {"two entries that differ only in case: the first in byte order",
+         {"\xE9t\xE9.jpg", "\xC9t\xE9.jpg"}, "\xC9T\xC9.JPG", "\xC9t\xE9.jpg"},
+        {"missing in both spellings", {"\xC4rger.jpg"}, "Aerger.jpg", ""},
+        {"an accent does not match its plain letter", {"cafe.jpg"}, "caf\xE9.jpg", ""},
+    };
+    for (const bool utf8 : {false, true})
+        for (const Row &row : rows)
+            QTest::addRow("%s, %s", utf8 ? "UTF-8" : "Windows-1252", row.name)
+                << utf8 << row.onDisc << row.indexName << row.found;
+}
+
+void TestDiscPath::spellings()
+{
+    QFETCH(bool, utf8);
+    QFETCH(QByteArrayList, onDisc);
+    QFETCH(QByteArray, indexName);
+    QFETCH(QByteArray, found);
+    // A Windows-1252 name as the medium stores it.
+    const auto stored = [utf8](QByteArray name) {
+        if (name.startsWith('!'))
+            return name.mid(1).toStdString();
+        std::string path;
+        for (const QByteArray &part : name.split('/')) {
+            if (!path.empty())
+                path += '/';
+            path += utf8 ? Utf8Spelling(part) : part.toStdString();
+        }
+        return path;
+    };
+    FixtureDisc disc("cd");
+    for (const QByteArray &name : onDisc)
+        disc.AddFile("photos/" + stored(name));
+    const std::string discPath = CdRoot() + "photos\\" + indexName.toStdString();
+    if (found.isEmpty()) {
+        QVERIFY(!FileExists(discPath));
+    } else {
+        QVERIFY(FileExists(discPath));
+        QCOMPARE(QByteArray::fromStdString(NativePath(discPath)),
+                 QByteArray::fromStdString(disc.Root() + "photos/" + stored(found)));
+    }
+}
+
+void TestDiscPath::everyCharacterOfTheCodePage()
+{
+    // Every byte that a name can hold, stored in UTF-8 and found from the upper-cased
+    // Windows-1252 name, as the index holds names in capitals.
+    FixtureDisc disc;
+    QByteArrayList missed;
+    for (int byte = 0x20; byte < 0x100; ++byte) {
+        if (byte == '/' || byte == '\\' || byte == '.')
+            continue;
+        const QByteArray name = "n" + QByteArray(1, char(byte)) + ".jpg";
+        disc.AddFile("p/" + Utf8Spelling(name));
+        if (!FileExists(CdRoot() + "p\\" + AnsiUpperCase(name.toStdString())))
+            missed << name.toHex();
+    }
+    QVERIFY2(missed.isEmpty(), missed.join(' ').constData());
 }
 
 void TestDiscPath::setCurrentDirResolvesCase()

@@ -7,15 +7,13 @@
 #include "DiscPath.h"
 #include "ManualFile.h"
 #include "MapProjects.h"
+#include "MediumCheck.h"
 #include "MessageBoxes.h"
 #include "PhotoIndex.h"
 #include "PictureFile.h"
 #include "ReadMeFile.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -125,6 +124,7 @@ public:
         if (m_indexRead)
             CheckPhotographs();
         CheckDesktopFiles();
+        CheckMediumNames();
     }
 
 private:
@@ -300,7 +300,18 @@ private:
             }
             if (!entry.is_regular_file(typeError))
                 continue;
-            m_files.emplace(AnsiUpperCase(relative), relative);
+            // By the spelling the program compares: the bytes as Windows-1252, and the
+            // Windows-1252 spelling of a UTF-8 name; among names that differ only in
+            // case, the first in byte order, as the program takes it.
+            m_stored.insert(relative);
+            std::string ansi;
+            for (const std::string &key : {AnsiUpperCase(relative), Utf8ToAnsi(relative, ansi) ? AnsiUpperCase(ansi) : std::string()}) {
+                if (key.empty())
+                    continue;
+                const auto [it, fresh] = m_files.emplace(key, relative);
+                if (!fresh && relative < it->second)
+                    it->second = relative;
+            }
             if (IsPictureName(relative))
                 m_pictures.push_back(relative);
         }
@@ -330,8 +341,13 @@ private:
             std::replace(below.begin(), below.end(), '\\', '/');
             std::string found; // the photograph's path below the photo folder, as on disc
             if (PlainComponents(below)) {
+                // As written, as written in UTF-8, then without regard to case.
                 const auto file = m_files.find(AnsiUpperCase(below));
-                if (file != m_files.end() && FileExists(CdRoot() + PhotoFolder + file->second))
+                if (m_stored.count(below))
+                    found = below;
+                else if (m_stored.count(AnsiToUtf8(below)))
+                    found = AnsiToUtf8(below);
+                else if (file != m_files.end() && FileExists(CdRoot() + PhotoFolder + file->second))
                     found = file->second;
             } else if (FileExists(CdRoot() + relative)) {
                 // A name with "." or ".." parts: the program's own resolution, then its
@@ -341,8 +357,17 @@ private:
                             .generic_string();
             }
             if (found.empty()) {
-                Add(DiscProblem::Photograph, indexPath, line, "photo-missing",
-                    QStringLiteral("photograph %1 does not exist").arg(Quoted(name)));
+                const std::string *other = StoredOtherwise(below);
+                if (other) {
+                    named.insert(AnsiUpperCase(*other)); // the same photograph: told once
+                    Add(DiscProblem::Photograph, indexPath, line, "photo-spelling",
+                        QStringLiteral("photograph %1 is on the disc only as \"%2\", a spelling the program cannot "
+                                       "match; rename the file as the index writes it")
+                            .arg(Quoted(name), Readable(*other)));
+                } else {
+                    Add(DiscProblem::Photograph, indexPath, line, "photo-missing",
+                        QStringLiteral("photograph %1 does not exist").arg(Quoted(name)));
+                }
                 continue;
             }
             named.insert(AnsiUpperCase(found));
@@ -357,8 +382,19 @@ private:
         std::sort(m_pictures.begin(), m_pictures.end());
         for (const std::string &picture : m_pictures)
             if (!named.count(AnsiUpperCase(picture)))
-                Add(DiscProblem::Photograph, Shown(PhotoFolder) + QFile::decodeName(QByteArray::fromStdString(picture)),
+                Add(DiscProblem::Photograph, Shown(PhotoFolder) + Readable(picture),
                     0, "photo-unnamed", QStringLiteral("no record of the photo index names this photograph"));
+    }
+
+    // The file below the photo folder that a missing photograph's name means with its
+    // accents, case and Unicode form set aside, or null.
+    const std::string *StoredOtherwise(const std::string &below)
+    {
+        if (m_loose.empty())
+            for (const std::string &stored : m_stored)
+                m_loose.emplace(LooseSpelling(stored), stored);
+        const auto found = m_loose.find(LooseSpelling(below));
+        return found == m_loose.end() ? nullptr : &found->second;
     }
 
     // The positions in `photos` of the ones LoadPictureFile cannot load, in order;
@@ -413,6 +449,19 @@ private:
             CheckDesktopFile(installer.relativePath, QStringLiteral("the setup program (kind %1)").arg(installer.kind));
     }
 
+    // What an image of the disc does to its names and files.
+    void CheckMediumNames()
+    {
+        for (const MediumFinding &finding : CheckMedium(ListMedium(m_root))) {
+            const QString path = Readable(finding.path);
+            if (finding.problem)
+                Add(DiscProblem::DiscFile, path, 0, finding.kind, finding.message);
+            else
+                m_result.notices.push_back({DiscProblem::DiscFile, path, 0, QString::fromLatin1(finding.kind),
+                                            finding.message});
+        }
+    }
+
     const std::string m_root;
     const DiscCheckOptions m_options;
     DiscCheckResult &m_result;
@@ -421,6 +470,8 @@ private:
     std::map<int, std::unordered_set<std::string>> m_columnValues;
     std::string m_photoFolder;
     std::unordered_map<std::string, std::string> m_files; // upper-cased -> as on disc
+    std::set<std::string> m_stored;                       // as on disc
+    std::map<QString, std::string> m_loose;               // LooseSpelling -> as on disc
     std::vector<std::string> m_pictures;
 };
 
@@ -450,16 +501,6 @@ QByteArray JsonText(std::string_view ansi)
     return JsonString(AnsiToQString(ansi).toStdString());
 }
 
-QJsonObject ProblemJson(const DiscProblem &problem)
-{
-    return QJsonObject{
-        {QStringLiteral("path"), problem.path},
-        {QStringLiteral("line"), problem.line ? QJsonValue(qint64(problem.line)) : QJsonValue(QJsonValue::Null)},
-        {QStringLiteral("kind"), problem.kind},
-        {QStringLiteral("message"), problem.message},
-    };
-}
-
 } // namespace
 
 DiscCheckResult CheckDisc(const std::string &discFolder, const DiscCheckOptions &options)
@@ -472,66 +513,6 @@ DiscCheckResult CheckDisc(const std::string &discFolder, const DiscCheckOptions 
     const DiscRootOverride disc(root);
     Checker(root, options, result).Run();
     return result;
-}
-
-QByteArray DiscCheckText(const DiscCheckResult &result)
-{
-    if (!result.readable)
-        return "the disc folder is not a folder or cannot be read\n";
-    QString text;
-    for (const DiscProblem &problem : result.problems) {
-        text += problem.path;
-        if (problem.line)
-            text += QLatin1Char(':') + QString::number(problem.line);
-        text += QStringLiteral(": ") + problem.message + QLatin1Char('\n');
-    }
-    for (const DiscProblem &notice : result.notices) {
-        text += notice.path;
-        if (notice.line)
-            text += QLatin1Char(':') + QString::number(notice.line);
-        text += QStringLiteral(": note: ") + notice.message + QLatin1Char('\n');
-    }
-    const auto &c = result.counts;
-    text += QStringLiteral("%1 problem%2: %3 in the photo index, %4 in lookup lists, %5 photographs, %6 files\n")
-                .arg(result.problems.size())
-                .arg(result.problems.size() == 1 ? "" : "s")
-                .arg(c[DiscProblem::PhotoIndex])
-                .arg(c[DiscProblem::LookupList])
-                .arg(c[DiscProblem::Photograph])
-                .arg(c[DiscProblem::DiscFile]);
-    return text.toUtf8();
-}
-
-QByteArray DiscCheckJson(const DiscCheckResult &result)
-{
-    QJsonArray problems;
-    for (const DiscProblem &problem : result.problems)
-        problems.append(ProblemJson(problem));
-    QJsonArray notices;
-    for (const DiscProblem &notice : result.notices)
-        notices.append(ProblemJson(notice));
-    const auto &c = result.counts;
-    QJsonObject root{
-        {QStringLiteral("readable"), result.readable},
-        {QStringLiteral("problems"), problems},
-        {QStringLiteral("notices"), notices},
-        {QStringLiteral("counts"),
-         QJsonObject{
-             {QStringLiteral("total"), qint64(result.problems.size())},
-             {QStringLiteral("photoIndex"), qint64(c[DiscProblem::PhotoIndex])},
-             {QStringLiteral("lookupLists"), qint64(c[DiscProblem::LookupList])},
-             {QStringLiteral("photographs"), qint64(c[DiscProblem::Photograph])},
-             {QStringLiteral("files"), qint64(c[DiscProblem::DiscFile])},
-         }},
-    };
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
-}
-
-int DiscCheckExitStatus(const DiscCheckResult &result)
-{
-    if (!result.readable)
-        return 2;
-    return result.problems.empty() ? 0 : 1;
 }
 
 int PrintDiscRecords(const std::string &discFolder, QByteArray &out, QByteArray &error)
