@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "DiscLook.h"
 #include "MessageBoxes.h"
+#include "RuntimeFolder.h"
 
 #include <exception>
 
@@ -41,6 +42,7 @@ int RunProgram(int &argc, char **argv, const std::function<std::unique_ptr<QWidg
 {
     std::unique_ptr<Application> app;
     try {
+        PrepareRuntimeFolder();
         app = std::make_unique<Application>(argc, argv);
         const std::unique_ptr<QWidget> mainWindow = makeMainWindow();
         mainWindow->show();

@@ -14,6 +14,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   libqt6opengl6-dev desktop-file-utils dpkg-dev file
   poppler-utils
+  xorriso fuseiso fuse3 weston strace
 )
 
 missing=()

@@ -11,7 +11,11 @@ display_problem() {
   if [ -n "${WAYLAND_DISPLAY:-}" ]; then
     local socket=$WAYLAND_DISPLAY
     [[ $socket = /* ]] || socket="${XDG_RUNTIME_DIR:-/nonexistent}/$socket"
-    [ -S "$socket" ] && return 0
+    # A socket file that a compositor left behind when it died does not answer.
+    if [ -S "$socket" ] && python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' \
+         "$socket" 2>/dev/null; then
+      return 0
+    fi
   fi
   if [ -z "${DISPLAY:-}" ]; then
     [ -n "${WAYLAND_DISPLAY:-}" ] && echo "no Wayland compositor answers at WAYLAND_DISPLAY=$WAYLAND_DISPLAY" \

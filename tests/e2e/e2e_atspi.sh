@@ -8,18 +8,7 @@ if [ -z "${QCD_ATSPI_SESSION:-}" ]; then
   exec dbus-run-session -- env QCD_ATSPI_SESSION=1 bash "$0" "$@"
 fi
 source "$(dirname "$0")/e2e_lib.sh"
-PY=/usr/bin/python3 # the system's Python, which has Debian's pyatspi
-[ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || fail "the AT-SPI bus launcher is missing (at-spi2-core)"
-"$PY" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi missing"
-
-# The session bus starts the AT-SPI bus launcher on the first request for its address;
-# the launcher then starts the registry on the AT-SPI bus. Both end with the session.
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-  sleep 0.1
-done
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
-  || fail "the AT-SPI bus did not start"
+start_atspi_bus
 
 stage_disc "$1"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

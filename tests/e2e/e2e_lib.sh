@@ -1,19 +1,6 @@
-# Shared steps of the end-to-end tests: stage a small disc around a copy of the program,
-# start it with a stand-in xdg-open, click through it with xdotool, read what was opened.
-set -euo pipefail
-
-E2E_DIR=$(mktemp -d)
-DISC="$E2E_DIR/disc dir/CD"
-OPENED="$E2E_DIR/opened.log"
-APP_PID=
-trap 'e2e_cleanup' EXIT
-
-e2e_cleanup() {
-  if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID" 2>/dev/null || true; fi
-  rm -rf "$E2E_DIR"
-}
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# Shared steps of the end-to-end tests under X: those of e2e_base.sh, then the program's
+# windows found, clicked and typed into with xdotool.
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_base.sh"
 
 # The X server may still be coming up on a busy machine: wait until it answers.
 wait_display() {
@@ -25,22 +12,9 @@ wait_display() {
 }
 wait_display
 
-# stage_disc EXECUTABLE: the program at the root of a fresh disc folder.
-stage_disc() {
-  mkdir -p "$DISC" "$E2E_DIR/bin"
-  cp "$1" "$DISC/quorrin-cd"
-  cat > "$E2E_DIR/bin/xdg-open" <<STANDIN
-#!/bin/sh
-printf '%s|%s\n' "\$(pwd)" "\$1" >> "$OPENED"
-STANDIN
-  chmod +x "$E2E_DIR/bin/xdg-open"
-  : > "$OPENED"
-}
-
 # start_app: runs the program from a folder that is not the disc, waits for its window.
 start_app() {
-  (cd "$E2E_DIR" && PATH="$E2E_DIR/bin:$PATH" XDG_CURRENT_DESKTOP= exec "$DISC/quorrin-cd") &
-  APP_PID=$!
+  launch_app
   MAIN_WIN=$(wait_window "^Quorrin CD\$")
 }
 
@@ -59,34 +33,6 @@ wait_window() {
 click() {
   xdotool mousemove --window "$1" "$2" "$3" sleep 0.1 click 1
   sleep 0.3
-}
-
-# expect_opened N: waits until N requests were recorded.
-expect_opened() {
-  for _ in $(seq 50); do
-    [ "$(wc -l < "$OPENED")" -ge "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "expected $1 open requests, got: $(cat "$OPENED")"
-}
-
-# opened_line N: the Nth recorded request as "working folder|argument".
-opened_line() { sed -n "${1}p" "$OPENED"; }
-
-# url_of PATH: a local path as the file URL the desktop is handed.
-url_of() { python3 -c 'import sys, pathlib; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"; }
-
-# wait_exit: waits for the program to end and checks its exit status is 0.
-wait_exit() {
-  local status=0
-  for _ in $(seq 100); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end"
-  wait "$APP_PID" || status=$?
-  APP_PID=
-  [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
 # wait_gone NAME_REGEX: waits until no visible window is so named.

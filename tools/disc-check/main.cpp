@@ -2,6 +2,7 @@
 // and reports every problem at once. See --help.
 
 #include "DiscCheck.h"
+#include "RuntimeFolder.h"
 
 #include <QGuiApplication>
 
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
     // Qt's picture readers need a GUI application; no screen is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareRuntimeFolder();
     QGuiApplication app(argc, argv);
 
     if (records) {

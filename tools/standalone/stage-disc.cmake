@@ -2,7 +2,8 @@
 # cmake/QcdStandaloneDisc.cmake writes into the build folder). Set by that script:
 #   QCD_STANDALONE_DIR    the folder to fill (emptied first)
 #   QCD_PROGRAM           quorrin-cd linked with the run path $ORIGIN/lib
-#   QCD_DISC_CONTENT      the sample disc staged by the build
+#   QCD_DISC_CONTENT      the disc's content: the sample disc staged by the build, or an
+#                         author's own folder (only read)
 #   QCD_QT_PLUGINS        Qt's plugin folder
 #   QCD_STANDALONE_FILES  this folder: qt.conf and the files at the disc's root
 #
@@ -10,7 +11,7 @@
 #   quorrin-cd, qt.conf, autorun.sh, .xdg-volume-info, autorun.inf, .VolumeIcon.png
 #   lib/           every library the program and the plugins need, but the host's own
 #   lib/plugins/   the Qt plugins below
-#   and the sample disc's content.
+#   and the disc's content.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var QCD_STANDALONE_DIR QCD_PROGRAM QCD_DISC_CONTENT QCD_QT_PLUGINS QCD_STANDALONE_FILES)
@@ -21,8 +22,9 @@ endforeach()
 if(NOT EXISTS "${QCD_PROGRAM}")
   message(FATAL_ERROR "${QCD_PROGRAM} is missing: build the target quorrin-cd-standalone")
 endif()
-if(NOT IS_DIRECTORY "${QCD_DISC_CONTENT}/data")
-  message(FATAL_ERROR "${QCD_DISC_CONTENT} holds no sample disc: build the target disc")
+file(GLOB content_data LIST_DIRECTORIES true "${QCD_DISC_CONTENT}/[Dd][Aa][Tt][Aa]")
+if(NOT content_data)
+  message(FATAL_ERROR "${QCD_DISC_CONTENT} holds no disc content (no data folder); for the sample disc, build the target disc")
 endif()
 
 # Qt plugins, by folder. Plugins are loaded by name at run time, so no dependency scan
@@ -72,7 +74,7 @@ endif()
 file(REMOVE_RECURSE "${dest}")
 file(MAKE_DIRECTORY "${dest}/lib/plugins")
 
-# The sample disc's content, then the program with its run path.
+# The disc's content, then the program with its run path.
 file(COPY "${QCD_DISC_CONTENT}/" DESTINATION "${dest}" PATTERN "quorrin-cd" EXCLUDE)
 file(COPY_FILE "${QCD_PROGRAM}" "${dest}/quorrin-cd")
 file(CHMOD "${dest}/quorrin-cd" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
