@@ -74,6 +74,7 @@ cmake --build "$build" --target "${targets[@]}" -j2
 work=$(mktemp -d "$build/image-staging.XXXXXX")
 partial=
 trap 'rm -rf "$work"; [ -z "$partial" ] || rm -f "$partial"' EXIT
+trap 'exit 130' INT TERM HUP
 disc="$work/disc"
 cmake -DQCD_STANDALONE_DIR="$disc" ${from:+-DQCD_DISC_CONTENT="$from"} -P "$build/stage-standalone-disc.cmake" \
   > "$work/stage.log" 2>&1 || { cat "$work/stage.log" >&2; die "staging the disc failed"; }

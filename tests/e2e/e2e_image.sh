@@ -35,10 +35,11 @@ mount_image() {
 }
 
 # start_from_mount COMMAND...: starts the program through its autostart script from
-# outside the disc, traced for file calls, with the stand-in xdg-open first on PATH.
+# outside the disc, traced for file calls, with the stand-in xdg-open first on PATH and,
+# as from a plain root shell, no runtime folder named.
 start_from_mount() {
   : > "$OPENED"
-  (cd / && PATH="$E2E_DIR/bin:$PATH" XDG_CURRENT_DESKTOP= exec strace -f -qq -o "$E2E_DIR/trace" \
+  (cd / && PATH="$E2E_DIR/bin:$PATH" XDG_CURRENT_DESKTOP= exec env -u XDG_RUNTIME_DIR strace -f -qq -o "$E2E_DIR/trace" \
      -e trace=%file,openat "$@" 2> "$E2E_DIR/stderr") &
   APP_PID=$!
   MAIN_WIN=$(wait_window "^Quorrin CD\$")

@@ -172,9 +172,11 @@ struct Run {
     QByteArray err;
 };
 
-Run RunProgram(const QString &program, const QStringList &args, int timeout = 60000)
+Run RunProgram(const QString &program, const QStringList &args, int timeout = 60000,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, args);
     Run run;
     if (!process.waitForFinished(timeout) || process.exitStatus() != QProcess::NormalExit)
@@ -208,6 +210,7 @@ private slots:
     void unreadableFolder_data();
     void unreadableFolder();
     void jsonHoldsTheSameProblems();
+    void nothingButItsOwnWordsFromAPlainShell();
     void recordsAsTheGallerySeesThem();
     void recordsOfABadIndex();
     void sampleDiscIsClean();
@@ -481,6 +484,23 @@ void TestDiscCheck::jsonHoldsTheSameProblems()
     QCOMPARE(counts.value("lookupLists").toInt(), 1);
     QCOMPARE(counts.value("photographs").toInt(), 1);
     QCOMPARE(counts.value("files").toInt(), 1);
+}
+
+void TestDiscCheck::nothingButItsOwnWordsFromAPlainShell()
+{
+    // Started from a plain root shell: no runtime folder, no platform named, a temporary
+    // folder of its own. The report goes to standard output; standard error stays empty.
+    FixtureDisc disc;
+    AddCleanDisc(disc);
+    QTemporaryDir temp;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    const Run run = RunProgram(QStringLiteral(DISC_CHECK_PATH), {QString::fromStdString(disc.Root())}, 60000, environment);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith("0 problems: "));
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
 }
 
 void TestDiscCheck::recordsAsTheGallerySeesThem()
