@@ -198,6 +198,18 @@ grep -q '/libqwayland-[a-z]*\.so' "/proc/$APP_PID/maps" || fail "started from th
 atspi press "Quorrin CD" Exit
 wait_exit
 
+# A compositor that died leaves its socket file behind: the start step says in one line
+# that no compositor answers and exits 1, instead of letting Qt abort.
+kill -9 "$WESTON_PID"
+wait "$WESTON_PID" 2>/dev/null || true
+WESTON_PID=
+[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "weston left no socket file behind; this step tests nothing"
+status=0
+(cd "$E2E_DIR" && exec env -u QT_QPA_PLATFORM bash "$START_DISC" "$DISC") > "$E2E_DIR/dead.out" 2> "$E2E_DIR/dead.err" || status=$?
+[ "$status" -eq 1 ] && [ "$(wc -l < "$E2E_DIR/dead.err")" -eq 1 ] \
+  && grep -q "^quorrin-cd: no display to show the window on (no Wayland compositor answers" "$E2E_DIR/dead.err" \
+  || fail "a dead compositor's socket: status $status, $(cat "$E2E_DIR/dead.err")"
+
 for log in app.err start.err; do
   if [ -s "$E2E_DIR/$log" ]; then sed "s/^/program's standard error ($log): /" "$E2E_DIR/$log"; fi
 done
