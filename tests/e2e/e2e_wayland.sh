@@ -13,6 +13,13 @@ if [ -z "${QCD_WAYLAND_SESSION:-}" ]; then
 fi
 unset DISPLAY XDG_SESSION_TYPE
 source "$(dirname "$0")/e2e_base.sh"
+# A failure shows what the program said on standard error, once it has been started.
+APP_ERR=
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$APP_ERR" ] && [ -s "$APP_ERR" ]; then sed 's/^/program: /' "$APP_ERR" >&2; fi
+  exit 1
+}
 [ $# -eq 2 ] || fail "arguments: PROGRAM START_DISC_SCRIPT"
 PROGRAM=$1 START_DISC=$(realpath "$2")
 command -v weston >/dev/null || fail "weston missing"

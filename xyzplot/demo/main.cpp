@@ -3,6 +3,7 @@
 // axis style, perspective and what a mouse drag does.
 //   xyzplot-demo [--screenshot FILE]   (FILE: save the window as PNG and quit)
 
+#include "RuntimeFolder.h"
 #include "Txyzplot.h"
 
 #include <QApplication>
@@ -172,6 +173,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    PrepareRuntimeFolder();
     QApplication app(argc, argv);
     QString screenshot;
     const QStringList args = app.arguments();
