@@ -94,6 +94,19 @@ nothing_written() {
   [ ! -s "$E2E_DIR/stderr" ] || fail "the program wrote on standard error: $(head -n 5 "$E2E_DIR/stderr")"
 }
 
+# gallery_then_exit MOUNT: the gallery shows a photograph and is closed, Exit ends the
+# program with status 0, and nothing was written on the medium.
+gallery_then_exit() {
+  bar_button 219                                 # Photos
+  photo=$(wait_window "^Photo Gallery\$")
+  photo_shown "$photo"
+  click "$photo" $((62 + 37)) $((490 + 11))
+  wait_gone "^Photo Gallery\$"
+  bar_button 504
+  wait_exit
+  nothing_written "$1"
+}
+
 # The image as made: Rock Ridge names and run bits.
 RR="$E2E_DIR/rock ridge"
 mount_image "$E2E_DIR/disc.iso" "$RR"
@@ -123,14 +136,7 @@ click "$about" $((21 + 37)) $((442 + 11))
 wait_gone "^About QuorrinCD\$"
 requests_inside "$(realpath "$RR")"
 
-bar_button 219                                   # Photos
-photo=$(wait_window "^Photo Gallery\$")
-photo_shown "$photo"
-click "$photo" $((62 + 37)) $((490 + 11))
-wait_gone "^Photo Gallery\$"
-bar_button 504
-wait_exit
-nothing_written "$(realpath "$RR")"
+gallery_then_exit "$(realpath "$RR")"
 
 # The disc check finds the same on the mount as on the folder the image was made from.
 CHECK=$(find "$BUILD/tools/disc-check" -maxdepth 1 -name quorrin-disc-check -type f | head -n 1)
@@ -159,12 +165,5 @@ grep -q " $joliet_real/lib/plugins/platforms/libqxcb.so\$" "/proc/$app/maps" || 
 click "$MAIN_WIN" $((291 + 33)) $((445 + 16))   # Manual
 expect_opened 1
 requests_inside "$joliet_real"
-bar_button 219
-photo=$(wait_window "^Photo Gallery\$")
-photo_shown "$photo"
-click "$photo" $((62 + 37)) $((490 + 11))
-wait_gone "^Photo Gallery\$"
-bar_button 504
-wait_exit
-nothing_written "$joliet_real"
+gallery_then_exit "$joliet_real"
 echo "disc image: all steps passed"
