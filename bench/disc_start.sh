@@ -36,9 +36,15 @@ for ((run = 1; run <= runs; run++)); do
     t3=$(now)
     start[$name]+="$(((t1 - t0) / 1000000)) "
     gallery[$name]+="$(((t3 - t2) / 1000000)) "
+    # autorun.sh runs the program as its child: end both, and wait until no window of
+    # this round is left for the next to find.
+    pkill -P "$pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
-    pkill -f "^$disc/quorrin-cd" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    for _ in $(seq 200); do
+      xdotool search --onlyvisible --name "^Quorrin CD\$" > /dev/null 2>&1 || break
+      sleep 0.05
+    done
     sleep 0.5
   done
 done
