@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# scripts/make-image.sh as an author uses it: an image of their own content folder, which
+# scripts/make-image.sh (and stage-disc.sh, which shares its content folder) as an author
+# uses it: an image of their own content folder, which
 # is never changed; a folder whose check finds a problem is refused unless --force; bad
 # input gives one line and a non-zero status and overwrites nothing; a target that cannot
 # be written (read-only, full) is reported and leaves no half-written image.
@@ -29,6 +30,7 @@ fingerprint() { (cd "$1" && find . -printf '%p %m %s\n' | sort && find . -type f
 AUTHOR="$WORK/my disc"
 cp -r "$BUILD/disc" "$AUTHOR"
 rm -f "$AUTHOR/quorrin-cd"
+echo "our own notes" > "$AUTHOR/field notes.txt"   # not on the sample disc
 fingerprint "$AUTHOR" > "$WORK/author.before"
 
 # Bad input: one line, nothing made or overwritten.
@@ -57,7 +59,7 @@ for attempt in 1 2; do
 done
 xorriso -indev "$WORK/mine.iso" -pvd_info 2>/dev/null | grep -q "^Volume Id *: FIELD_2026\$" || fail "volume name not set"
 listing=$(xorriso -indev "$WORK/mine.iso" -find / -type f 2>/dev/null)
-for file in /quorrin-cd /autorun.sh /qt.conf /lib/libQt6Core.so.6 /cd_manual.pdf \
+for file in /quorrin-cd /autorun.sh /qt.conf /lib/libQt6Core.so.6 /cd_manual.pdf "/field notes.txt" \
             /data/gis_projects/esri/hyperlinks/photos/photo_gallery/photo_gallery.txt; do
   grep -qx "'$file'" <<< "$listing" || fail "the image lacks $file"
 done
@@ -75,6 +77,29 @@ make_image --from "$AUTHOR" --force "$WORK/twins.iso"
 fingerprint "$AUTHOR" | cmp -s - "$WORK/author.twins" || fail "the author's folder was changed"
 rm "$AUTHOR/README.TXT"
 fingerprint "$AUTHOR" | cmp -s - "$WORK/author.before" || fail "the author's folder was changed"
+
+# stage-disc.sh takes the same content folder: the author's files with the program, its
+# libraries and the autostart files added; bad input gets one line there too.
+stage() {
+  STATUS=0
+  QCD_BUILD_DIR="$BUILD" bash "$SOURCE/scripts/stage-disc.sh" "$@" > "$WORK/out" 2> "$WORK/err" || STATUS=$?
+}
+stage --from "$AUTHOR" "$WORK/staged"
+[ "$STATUS" -eq 0 ] || fail "stage-disc.sh --from failed: $(cat "$WORK/err")"
+for file in quorrin-cd autorun.sh qt.conf lib/libQt6Core.so.6 readme.txt "field notes.txt"; do
+  [ -e "$WORK/staged/$file" ] || fail "stage-disc.sh --from: the staged disc lacks $file"
+done
+fingerprint "$AUTHOR" | cmp -s - "$WORK/author.before" || fail "stage-disc.sh changed the author's folder"
+stage --from "$WORK/empty" "$WORK/staged2"
+[ "$STATUS" -ne 0 ] && [ "$(wc -l < "$WORK/err")" -eq 1 ] && grep -q "^stage-disc.sh: .*holds no data folder" "$WORK/err" \
+  || fail "stage-disc.sh, no data folder: $(cat "$WORK/err")"
+stage --from "$AUTHOR" "$AUTHOR/inside"
+[ "$STATUS" -ne 0 ] && grep -q "^stage-disc.sh: .*must not lie inside each other" "$WORK/err" \
+  || fail "stage-disc.sh, a disc staged inside its content: $(cat "$WORK/err")"
+stage "$WORK/empty/../notes.iso"
+[ "$STATUS" -ne 0 ] && [ "$(wc -l < "$WORK/err")" -eq 1 ] && grep -q "holds something other than a staged disc" "$WORK/err" \
+  || fail "stage-disc.sh, a file as the folder: $(cat "$WORK/err")"
+[ "$(cat "$WORK/notes.iso")" = "my notes" ] || fail "stage-disc.sh overwrote a file"
 
 # Targets that cannot be written: a file system that takes no file as large as the image
 # (as FAT takes none of 4 GiB), which fails in the middle of writing; in a private mount
