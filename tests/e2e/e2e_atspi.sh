@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program read through the accessibility bus, as a screen reader reads it: in a
 # private D-Bus session with its own AT-SPI bus, the Databases window's status bar is read
-# by its text and its radio items by their role and checked state.
+# by its text and its radio items by their role and checked state; then the window is
+# closed and the program ended with Exit, so that its exit status (and, in a sanitizer
+# build, its leak check on the accessibility path) is seen.
 set -euo pipefail
 if [ -z "${QCD_ATSPI_SESSION:-}" ]; then
   command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session missing" >&2; exit 1; }
@@ -14,7 +16,7 @@ stage_disc "$1"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_app
 bar_button 77
-wait_window "^Databases - Browse Field Data\$" >/dev/null
+dbs=$(wait_window "^Databases - Browse Field Data\$")
 
 # Prints, once the window is in the tree, the status bar's name and each radio item's
 # name and checked state, one a line.
@@ -65,4 +67,8 @@ cat "$E2E_DIR/read.txt"
 grep -qx "status| View bedrock geology database" "$E2E_DIR/read.txt" || fail "status bar: $(cat "$E2E_DIR/read.txt")"
 grep -qx "radio|Bedrock geology field data|True" "$E2E_DIR/read.txt" || fail "first radio item: $(cat "$E2E_DIR/read.txt")"
 grep -qx "radio|Surficial geology field data|False" "$E2E_DIR/read.txt" || fail "second radio item: $(cat "$E2E_DIR/read.txt")"
+click "$dbs" $((110 + 37)) $((145 + 11))   # the window's Exit
+wait_gone "^Databases - Browse Field Data\$"
+bar_button 504
+wait_exit
 echo "PASS"

@@ -1,6 +1,7 @@
 # Shared steps of the end-to-end tests under X: those of e2e_base.sh, then the program's
 # windows found, clicked and typed into with xdotool.
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_base.sh"
+command -v xdotool >/dev/null || fail "xdotool is missing (scripts/install-deps.sh installs it)"
 
 # The X server may still be coming up on a busy machine: wait until it answers.
 wait_display() {
