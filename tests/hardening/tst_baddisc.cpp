@@ -11,6 +11,7 @@
 #include "JpegMaking.h"
 #include "Main.h"
 #include "MessageBoxCatcher.h"
+#include "Unprivileged.h"
 #include "PhotoGallery.h"
 #include "ProcessUsage.h"
 #include "Publications.h"
@@ -200,38 +201,6 @@ QString Describe(const CaughtBox &box)
     return box.caption + icon + ": " + box.text;
 }
 
-// Root reads a file of mode 000; while this lives, this thread's file access is checked
-// as for the unprivileged user "nobody" instead (the file-system user id, which also
-// drops root's right to read any file). Only for a root process.
-class AsUnprivilegedUser
-{
-public:
-    explicit AsUnprivilegedUser(bool wanted) : m_active(wanted && ::geteuid() == 0)
-    {
-        if (m_active)
-            ::setfsuid(kNobody);
-    }
-    ~AsUnprivilegedUser()
-    {
-        if (m_active)
-            ::setfsuid(0);
-    }
-    AsUnprivilegedUser(const AsUnprivilegedUser &) = delete;
-    AsUnprivilegedUser &operator=(const AsUnprivilegedUser &) = delete;
-
-    // True when `path` cannot be opened for reading now.
-    static bool CannotRead(const std::string &path)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd >= 0)
-            ::close(fd);
-        return fd < 0 && errno == EACCES;
-    }
-
-private:
-    static constexpr uid_t kNobody = 65534;
-    bool m_active;
-};
 
 QStringList Described(const MessageBoxCatcher &boxes)
 {
@@ -421,21 +390,23 @@ void TestBadDisc::badDisc()
         QVERIFY(::chmod(disc.Root().c_str(), 0755) == 0);
     std::optional<AsUnprivilegedUser> unprivileged;
     unprivileged.emplace(unreadable);
-    if (unreadable && !AsUnprivilegedUser::CannotRead(disc.Root() + kGallery + "statnum.txt")) {
-        unprivileged.reset();
-        QSKIP("a file of mode 000 can be read here");
-    }
+    const bool cannotRead = AsUnprivilegedUser::CannotRead(disc.Root() + kGallery + "statnum.txt");
+    unprivileged.reset();
+    if (unreadable && !cannotRead)
+        QSKIP("a file of mode 000 can be read by this user, who is neither root nor bound by modes");
 
     ShellRecorder shell;
     MessageBoxCatcher caught;
     TForm1 form;
     ShowWindow(form);
     TrimFreeMemory();
+    // The process's figures are read as root: the unprivileged user may not read them.
     const bool peakReset = ResetPeakResident();
     const long residentBefore = ResidentKb();
     const long long readBefore = BytesReadSoFar();
     QElapsedTimer clock;
     clock.start();
+    unprivileged.emplace(unreadable);
 
     bool opened = false;
     GalleryView view;
@@ -457,8 +428,13 @@ void TestBadDisc::badDisc()
     QTRY_COMPARE(Described(caught), boxes);
     unprivileged.reset();
     const qint64 elapsed = clock.elapsed();
-    const long grownKb = PeakResidentKb() - residentBefore;
-    const long long readKb = (BytesReadSoFar() - readBefore) / 1024;
+    const long peakKb = PeakResidentKb();
+    const long long readAfter = BytesReadSoFar();
+    // A figure that cannot be read (-1) would make every difference pass its bound.
+    QVERIFY2(peakReset && residentBefore >= 0 && peakKb >= 0, "the memory figures cannot be read from /proc");
+    QVERIFY2(readBefore >= 0 && readAfter >= 0, "the bytes read cannot be read from /proc");
+    const long grownKb = peakKb - residentBefore;
+    const long long readKb = (readAfter - readBefore) / 1024;
     qInfo("%s: %lld ms, peak resident memory +%ld KiB, %lld KiB read", QTest::currentDataTag(), elapsed, grownKb,
           readKb);
 
@@ -469,7 +445,7 @@ void TestBadDisc::badDisc()
     QCOMPARE(view.chosen, chosen);
     QCOMPARE(view.next, photos.size() == 3 ? QStringLiteral("blue") : QString());
     QCOMPARE(shell.Targets(), requests);
-    if (!kAddressSanitizer && peakReset)
+    if (!kAddressSanitizer)
         QVERIFY2(grownKb < memoryMb * 1024L, qPrintable(QString("peak memory grew by %1 KiB").arg(grownKb)));
     // No file is read much beyond what it holds (the largest here holds 11 MB).
     QVERIFY2(readKb < 32 * 1024, qPrintable(QString("%1 KiB read").arg(readKb)));

@@ -177,6 +177,8 @@ void TestLongUse::windowsOpenedAndClosed()
     for (int i = kWarmUpOpenings; i < kOpenings; ++i)
         opened += openOnce();
     const long residentAfter = TrimmedResidentKb();
+    // A figure that cannot be read (-1) would make the difference pass its bound.
+    QVERIFY2(residentBefore >= 0 && residentAfter >= 0, "the resident memory cannot be read from /proc");
     qInfo("%s: %d openings in %lld ms; resident memory %ld KiB after %d openings, %ld KiB after %d",
           qPrintable(window), opened, clock.elapsed(), residentBefore, kWarmUpOpenings, residentAfter, kOpenings);
 
@@ -242,6 +244,7 @@ void TestLongUse::plotTurned()
     }
     QCoreApplication::processEvents();
     const long residentAfter = TrimmedResidentKb();
+    QVERIFY2(residentBefore >= 0 && residentAfter >= 0, "the resident memory cannot be read from /proc");
     qInfo("plot: %d steps in %lld ms; resident memory %ld KiB after %d steps, %ld KiB after %d", kPlotSteps,
           clock.elapsed(), residentBefore, kWarmUpSteps, residentAfter, kPlotSteps);
 

@@ -72,7 +72,7 @@ required=(
 for f in "${required[@]}"; do
   [ -f "$root/$f" ] || fail "missing from the package: $f"
 done
-[ "$designer" = 1 ] || echo "SKIPPED: the Designer plugin is not built in this tree"
+[ "$designer" = 1 ] || fail "the Designer plugin is not built in this tree (qt6-tools-dev, which scripts/install-deps.sh installs, provides what it needs)"
 while IFS= read -r f; do
   f=${f#./}
   case " ${required[*]} " in *" $f "*) continue ;; esac
@@ -133,7 +133,7 @@ if [ "$checker" = 1 ]; then
     fail "no sample disc in $build/disc (build the disc target)"
   fi
 else
-  echo "SKIPPED: quorrin-disc-check is not built in this tree"
+  fail "quorrin-disc-check is not built in this tree"
 fi
 
 # --- a program built against the installed package -----------------------------

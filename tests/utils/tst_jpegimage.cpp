@@ -6,13 +6,17 @@
 #include "JpegImage.h"
 #include "JpegMaking.h"
 #include "PictureFile.h"
+#include "Unprivileged.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
 #include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(JpegDecodeOptions)
 
@@ -466,13 +470,23 @@ void TestJpegImage::pictureFiles()
         QVERIFY(QDir().mkpath(path));
     if (entry == Entry::File || entry == Entry::Unreadable)
         Write(path, bytes, paddedSize);
-    if (entry == Entry::Unreadable) {
+    // Under root the unreadable file is read as an unprivileged user would; the folders
+    // are opened to that user first (a temporary folder is its owner's alone).
+    const bool unreadable = entry == Entry::Unreadable;
+    if (unreadable) {
         QVERIFY(QFile::setPermissions(path, {}));
-        if (QFile(path).open(QIODevice::ReadOnly))
-            QSKIP("file permissions do not apply to this user");
+        if (::geteuid() == 0)
+            QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755) == 0);
+    }
+    std::optional<AsUnprivilegedUser> unprivileged;
+    unprivileged.emplace(unreadable);
+    if (unreadable && !AsUnprivilegedUser::CannotRead(QFile::encodeName(path).toStdString())) {
+        unprivileged.reset();
+        QSKIP("a file of mode 000 can be read by this user, who is neither root nor bound by modes");
     }
     // An area that fits every picture here at full size.
     const QImage image = Load(name, QSize(64, 256));
+    unprivileged.reset();
     if (!size.isValid()) {
         QVERIFY(image.isNull());
         return;

@@ -699,7 +699,7 @@ void TestXYZPlotRender::vectorMatchesRaster()
         }
     }
     if (pdftoppm.isEmpty())
-        QSKIP("pdftoppm (poppler-utils) is not installed: the PDF was not drawn");
+        QFAIL("pdftoppm (poppler-utils, which scripts/install-deps.sh installs) is missing: the PDF was not drawn");
 }
 
 // One page whose size in points is the picture's size in pixels.
