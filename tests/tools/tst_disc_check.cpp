@@ -207,6 +207,7 @@ private slots:
     void namesInEitherSpellingAreFound();
     void medium_data();
     void medium();
+    void forbiddenCharactersToldOnce();
     void unreadableFolder_data();
     void unreadableFolder();
     void jsonHoldsTheSameProblems();
@@ -347,16 +348,16 @@ void TestDiscCheck::namesInEitherSpellingAreFound()
 
 // A disc's entries for CheckMedium, one a text: "d:" a folder, "x:" an executable file,
 // "4g:" a file of 4 GiB, "4g-1:" one byte less, else a plain file.
-std::vector<MediumEntry> Entries(const QByteArrayList &specs)
+std::vector<MediumEntry> Entries(const QByteArrayList &lines)
 {
     std::vector<MediumEntry> entries;
-    for (const QByteArray &spec : specs) {
+    for (const QByteArray &line : lines) {
         MediumEntry entry;
         QByteArray type;
         for (const char *prefix : {"d", "x", "4g", "4g-1"})
-            if (spec.startsWith(QByteArray(prefix) + ':'))
+            if (line.startsWith(QByteArray(prefix) + ':'))
                 type = prefix;
-        entry.path = spec.mid(type.isEmpty() ? 0 : type.size() + 1).toStdString();
+        entry.path = line.mid(type.isEmpty() ? 0 : type.size() + 1).toStdString();
         entry.folder = type == "d";
         entry.executable = type == "x";
         entry.size = type == "4g" ? kLevel3FileSize : type == "4g-1" ? kLevel3FileSize - 1 : 1;
@@ -389,6 +390,7 @@ void TestDiscCheck::medium_data()
         QTest::addRow("Joliet forbids %s", QByteArray(c).toHex().constData())
             << QByteArrayList{name} << QStringList{"problem joliet-character " + name};
     }
+
     QTest::newRow("not UTF-8") << QByteArrayList{"caf\xE9.jpg"}
                                << QStringList{"problem name-not-utf8 caf" + QString(QChar(0xE9)) + ".jpg"};
     QTest::newRow("folders 8 levels deep") << QByteArrayList{"d:" + deep7, deep7 + "/x.jpg"} << QStringList{};
@@ -424,6 +426,14 @@ void TestDiscCheck::medium()
         found << QStringLiteral("%1 %2 %3").arg(finding.problem ? "problem" : "note", finding.kind,
                                                Readable(finding.path));
     QCOMPARE(found, findings);
+}
+
+void TestDiscCheck::forbiddenCharactersToldOnce()
+{
+    const std::vector<MediumFinding> findings = CheckMedium(Entries({"a?b?\x01\x01:.jpg"}));
+    QCOMPARE(findings.size(), std::size_t(1));
+    QVERIFY2(findings[0].message.startsWith(QStringLiteral("the name holds ?\\x01:, which")),
+             qPrintable(findings[0].message));
 }
 
 void TestDiscCheck::unreadableFolder_data()

@@ -304,14 +304,15 @@ private:
             // Windows-1252 spelling of a UTF-8 name; among names that differ only in
             // case, the first in byte order, as the program takes it.
             m_stored.insert(relative);
-            std::string ansi;
-            for (const std::string &key : {AnsiUpperCase(relative), Utf8ToAnsi(relative, ansi) ? AnsiUpperCase(ansi) : std::string()}) {
-                if (key.empty())
-                    continue;
+            const auto addKey = [&](const std::string &key) {
                 const auto [it, fresh] = m_files.emplace(key, relative);
                 if (!fresh && relative < it->second)
                     it->second = relative;
-            }
+            };
+            addKey(AnsiUpperCase(relative));
+            std::string ansi;
+            if (Utf8ToAnsi(relative, ansi))
+                addKey(AnsiUpperCase(ansi));
             if (IsPictureName(relative))
                 m_pictures.push_back(relative);
         }

@@ -46,11 +46,14 @@ std::string Parent(const std::string &path)
 // The characters a Joliet name may not hold, or "".
 QString JolietForbidden(const QString &name)
 {
+    QString seen;
     QString found;
     for (const QChar c : name) {
         const bool forbidden = c.unicode() < 0x20 || QStringView(u"*/:;?\\").contains(c);
-        if (forbidden && !found.contains(c))
-            found += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+        if (!forbidden || seen.contains(c))
+            continue;
+        seen += c;
+        found += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
     }
     return found;
 }
