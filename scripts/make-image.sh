@@ -57,17 +57,9 @@ if [ -e "$image" ] || [ -L "$image" ]; then
     || die "$image exists and is not an image this script wrote; not replacing it"
 fi
 
-bash scripts/install-deps.sh
-if [ ! -f "$build/build.ninja" ]; then
-  if [ "$build" = "$PWD/build" ]; then
-    cmake --preset default
-  else
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-  fi
-fi
 targets=(quorrin-cd-standalone quorrin-disc-check)
 [ -n "$from" ] || targets+=(disc)
-cmake --build "$build" --target "${targets[@]}" -j2
+build_for_disc "$build" "${targets[@]}"
 
 # The disc is staged in a folder of its own, removed at the end; the image is written
 # beside its target under another name and renamed only when complete.
@@ -79,8 +71,8 @@ disc="$work/disc"
 cmake -DQCD_STANDALONE_DIR="$disc" ${from:+-DQCD_DISC_CONTENT="$from"} -P "$build/stage-standalone-disc.cmake" \
   > "$work/stage.log" 2>&1 || { cat "$work/stage.log" >&2; die "staging the disc failed"; }
 
-checker=$(find "$build/tools/disc-check" -maxdepth 1 -name quorrin-disc-check -type f -perm -u+x | head -n 1)
-[ -n "$checker" ] || die "quorrin-disc-check was not built in $build"
+checker="$build/tools/disc-check/quorrin-disc-check"
+[ -x "$checker" ] || die "quorrin-disc-check was not built in $build"
 status=0
 "$checker" "$disc" > "$work/check.txt" || status=$?
 sed 's/^/  /' "$work/check.txt"

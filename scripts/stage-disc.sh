@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
 done
 cd "$(dirname "$0")/.."
 folder=${folder:-$PWD/build/standalone-disc}
-build=${QCD_BUILD_DIR:-build}
+build=$(absolute "${QCD_BUILD_DIR:-build}")
 
 if [ -n "$from" ]; then
   problem=$(content_problem "$from")
@@ -35,16 +35,8 @@ if [ -e "$folder" ] && { [ ! -d "$folder" ] || { [ -n "$(ls -A "$folder")" ] && 
   die "$folder holds something other than a staged disc; not touching it"
 fi
 
-bash scripts/install-deps.sh
-if [ ! -f "$build/build.ninja" ]; then
-  if [ "$build" = build ]; then
-    cmake --preset default
-  else
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-  fi
-fi
 targets=(quorrin-cd-standalone)
 [ -n "$from" ] || targets+=(disc)
-cmake --build "$build" --target "${targets[@]}" -j2
+build_for_disc "$build" "${targets[@]}"
 cmake -DQCD_STANDALONE_DIR="$folder" ${from:+-DQCD_DISC_CONTENT="$from"} -P "$build/stage-standalone-disc.cmake"
 echo "Stand-alone disc: $folder (start it with $folder/autorun.sh or $folder/quorrin-cd)"

@@ -1,5 +1,6 @@
 # Shared by the scripts that stage a disc or write its image: the content folder an
-# author names with --from, and the folder the program is staged with. Sourced, not run.
+# author names with --from, the build they stage from, and their one-line refusals.
+# Sourced from the repository's root folder, not run.
 
 # content_problem FOLDER: why FOLDER cannot be a disc's content, or nothing.
 content_problem() {
@@ -22,6 +23,22 @@ nested() {
   local a b
   a=$(realpath -m "$1") b=$(realpath -m "$2")
   [ "$a" = "$b" ] || [[ "$a" == "$b"/* ]]
+}
+
+# build_for_disc BUILD_FOLDER TARGET...: installs what is missing, configures BUILD_FOLDER
+# once (the default preset for build/) and builds the targets.
+build_for_disc() {
+  local build=$1
+  shift
+  bash scripts/install-deps.sh
+  if [ ! -f "$build/build.ninja" ]; then
+    if [ "$build" = "$PWD/build" ]; then
+      cmake --preset default
+    else
+      cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    fi
+  fi
+  cmake --build "$build" --target "$@" -j2
 }
 
 # die MESSAGE: one line on standard error, exit status 1.
