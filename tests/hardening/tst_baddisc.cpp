@@ -11,11 +11,11 @@
 #include "JpegMaking.h"
 #include "Main.h"
 #include "MessageBoxCatcher.h"
-#include "Unprivileged.h"
 #include "PhotoGallery.h"
 #include "ProcessUsage.h"
 #include "Publications.h"
 #include "ShellRecorder.h"
+#include "Unprivileged.h"
 #include "WindowDriving.h"
 #include "iMaps.h"
 
@@ -26,8 +26,6 @@
 
 #include <cerrno>
 #include <optional>
-#include <fcntl.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,7 +198,6 @@ QString Describe(const CaughtBox &box)
                                                            : QStringLiteral(" (icon)");
     return box.caption + icon + ": " + box.text;
 }
-
 
 QStringList Described(const MessageBoxCatcher &boxes)
 {
