@@ -4,6 +4,7 @@
 // thread. A part is called as part(index, count) and must do its share of
 // the job: the shares of (0, 2) and (1, 2) together are the whole of (0, 1).
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,10 +28,33 @@ inline bool TwoCores()
     return two;
 }
 
+// How batches are split: by their size and the cores (Auto, the program's way), or, for
+// tests that compare the two ways on any machine and any size, always in one part or
+// always in two.
+enum class TThreadForm { Auto, OneThread, TwoThreads };
+
+inline std::atomic<TThreadForm> ThreadFormInUse{TThreadForm::Auto};
+
+inline void SetThreadForm(TThreadForm form)
+{
+    ThreadFormInUse.store(form, std::memory_order_relaxed);
+}
+
+// Whether a batch of `work` elements is split in two.
+inline bool SplitInTwo(std::int64_t work)
+{
+    switch (ThreadFormInUse.load(std::memory_order_relaxed)) {
+    case TThreadForm::OneThread: return false;
+    case TThreadForm::TwoThreads: return true;
+    case TThreadForm::Auto: break;
+    }
+    return work >= TwoThreadsFrom && TwoCores();
+}
+
 template <typename Part>
 void InTwoParts(std::int64_t work, Part part)
 {
-    if (work >= TwoThreadsFrom && TwoCores()) {
+    if (SplitInTwo(work)) {
         std::jthread other;
         try {
             other = std::jthread([&part] { part(1, 2); });

@@ -1,5 +1,7 @@
 #include "XYZGeometry.h"
 
+#include "CpuForm.h"
+
 #include <cmath>
 #include <limits>
 
@@ -170,8 +172,6 @@ __attribute__((target("avx"))) std::int64_t PixelsAvx(const TProjector& p, const
     return i;
 }
 
-const bool HasAvx = __builtin_cpu_supports("avx");
-
 }   // namespace
 #endif
 
@@ -179,8 +179,13 @@ void TProjector::Pixels(const TXYZPoint* points, std::int64_t n, TPixel* out) co
 {
     std::int64_t i = 0;
 #if defined(__x86_64__)
-    if (WinXMax - WinXMin != 0 && WinYMax - WinYMin != 0)
-        i = HasAvx ? PixelsAvx(*this, points, n, out) : PixelsSse2(*this, points, n, out);
+    if (WinXMax - WinXMin != 0 && WinYMax - WinYMin != 0) {
+        switch (CpuForm()) {
+        case TCpuForm::Avx: i = PixelsAvx(*this, points, n, out); break;
+        case TCpuForm::Sse2: i = PixelsSse2(*this, points, n, out); break;
+        case TCpuForm::Plain: break;
+        }
+    }
 #endif
     for (; i < n; ++i)
         out[i] = Pixel(points[i]);

@@ -1,8 +1,11 @@
 #pragma once
 // Point sets for the plot tests: a grid with a bump in z, and a set over given points
-// drawn with a red pen and a blue brush.
+// drawn with a red pen and a blue brush; and the picture a plot draws.
 
+#include "Txyzplot.h"
 #include "XYZGeometry.h"
+
+#include <QImage>
 
 #include <cmath>
 #include <vector>
@@ -32,4 +35,12 @@ inline TXYZPointSet SetOf(std::vector<TXYZPoint>& points, int columns, int rows,
     set.BrushColor = 0xFF0000;   // blue
     set.Style = TXYZDrawStyle(style);
     return set;
+}
+
+// The plot's own picture at its widget size, drawn now.
+inline QImage Render(TXYZPlot& plot)
+{
+    plot.SyncBitmapSize();
+    plot.UpdatePlot();
+    return plot.Bitmap().copy();
 }

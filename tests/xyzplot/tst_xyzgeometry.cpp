@@ -1,10 +1,13 @@
 // Geometry of the plot, without any widget: angle folding, corner steps,
-// projection and screen mapping, window fitting and auto-scaling.
+// projection and screen mapping (each processor form of the batch projector against
+// the single point's), window fitting and auto-scaling.
 
+#include "CpuForm.h"
 #include "XYZGeometry.h"
 
 #include <QTest>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 class TestXYZGeometry : public QObject {
@@ -33,6 +36,8 @@ private slots:
     void zeroWidthWindowDoesNotDivide();
     void truncPixel_data();
     void truncPixel();
+    void everyFormProjectsAsPixel_data();
+    void everyFormProjectsAsPixel();
 };
 
 void TestXYZGeometry::foldAngle_data()
@@ -428,6 +433,80 @@ void TestXYZGeometry::truncPixel()
     QCOMPARE(TruncPixel(in), out);
 }
 
+void TestXYZGeometry::everyFormProjectsAsPixel_data()
+{
+    QTest::addColumn<double>("phi");
+    QTest::addColumn<double>("theta");
+    QTest::addColumn<double>("psi");
+    QTest::addColumn<double>("vanishingPoint");   // 0: parallel
+    QTest::addColumn<double>("spread");           // how far points lie around the box
+    QTest::newRow("front, parallel") << 0.0 << 0.0 << 0.0 << 0.0 << 1.0;
+    QTest::newRow("turned, parallel") << 5.3 << 0.4 << 0.2 << 0.0 << 1.0;
+    QTest::newRow("turned, perspective") << 2.0 << -0.7 << 1.1 << 12.0 << 1.0;
+    QTest::newRow("perspective, many at and behind the eye") << 5.3 << 0.0 << 0.2 << 1.5 << 4.0;
+    QTest::newRow("far outside, pinned") << 1.0 << 0.3 << 0.0 << 0.0 << 1e12;
+    QTest::newRow("far outside, perspective") << 4.0 << 0.1 << 0.5 << 3.0 << 1e9;
+}
+
+// Points of every kind, in runs of every length up to nine so that each packed form
+// has every tail: each must give the pixels that the one-point projection gives.
+void TestXYZGeometry::everyFormProjectsAsPixel()
+{
+    QFETCH(double, phi);
+    QFETCH(double, theta);
+    QFETCH(double, psi);
+    QFETCH(double, vanishingPoint);
+    QFETCH(double, spread);
+    TXYZGeometry g;
+    g.XMax = 2;
+    g.YMax = 4;
+    g.ZMax = 6;
+    g.CenterOnRanges();
+    g.Phi = phi;
+    g.Theta = theta;
+    g.Psi = psi;
+    g.PerspectiveOn = vanishingPoint > 0;
+    g.VanishingPoint = vanishingPoint > 0 ? vanishingPoint : 100;
+    g.ComputeCorners();
+    g.FitWindow();
+    const TProjector proj = g.Projector(641, 479);
+
+    std::vector<TXYZPoint> points;
+    for (int i = 0; i < 200; ++i) {
+        const double a = std::sin(i * 1.7), b = std::cos(i * 2.3), c = std::sin(i * 0.9 + 1);
+        points.emplace_back(1 + a * spread, 2 + b * spread, 3 + c * spread);
+    }
+    points.emplace_back(std::nan(""), 1.0, 1.0);
+    points.emplace_back(1.0, std::numeric_limits<double>::infinity(), 1.0);
+    points.emplace_back(g.Center);   // the centre of the view
+    points.emplace_back(1.0, 2.0, -std::numeric_limits<double>::infinity());
+
+    const char* formNames[] = {"plain", "SSE2", "AVX"};
+    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx}) {
+        if (form > BestCpuForm())
+            continue;
+        SetCpuForm(form);
+        QCOMPARE(CpuForm(), form);
+        for (std::size_t run = 1; run <= 9; ++run) {
+            for (std::size_t first = 0; first < points.size(); first += run) {
+                const std::size_t n = std::min(run, points.size() - first);
+                std::vector<TPixel> out(n + 1, TPixel{7, 7});
+                proj.Pixels(points.data() + first, std::int64_t(n), out.data());
+                for (std::size_t i = 0; i < n; ++i)
+                    if (!(out[i] == proj.Pixel(points[first + i]))) {
+                        SetCpuForm(BestCpuForm());
+                        QFAIL(qPrintable(QStringLiteral("%1 form, run of %2: point %3 at (%4, %5), expected (%6, %7)")
+                                             .arg(QLatin1String(formNames[int(form)])).arg(run).arg(first + i)
+                                             .arg(out[i].X).arg(out[i].Y)
+                                             .arg(proj.Pixel(points[first + i]).X)
+                                             .arg(proj.Pixel(points[first + i]).Y)));
+                    }
+                QCOMPARE(out[n], (TPixel{7, 7}));   // nothing written past the run
+            }
+        }
+    }
+    SetCpuForm(BestCpuForm());
+}
 
 QTEST_APPLESS_MAIN(TestXYZGeometry)
 #include "tst_xyzgeometry.moc"
