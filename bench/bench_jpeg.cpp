@@ -10,6 +10,7 @@
 //
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true.
 
+#include "FittedSize.h"
 #include "JpegImage.h"
 #include "PictureFile.h"
 
@@ -126,13 +127,6 @@ void WritePhotograph(const std::string &path, int width, int height, bool progre
 
 // ---- What is measured --------------------------------------------------------------------
 
-// The picture area's rule: the smaller ratio, sides truncated.
-QSize DrawnSize(QSize picture, QSize area)
-{
-    const double ratio = std::min(double(area.width()) / picture.width(), double(area.height()) / picture.height());
-    return {int(picture.width() * ratio), int(picture.height() * ratio)};
-}
-
 void ReadFile(const std::string &path, std::vector<unsigned char> &bytes)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -148,7 +142,7 @@ void ReadFile(const std::string &path, std::vector<unsigned char> &bytes)
 
 QImage ScaleForArea(const QImage &picture)
 {
-    return picture.scaled(DrawnSize(picture.size(), kArea), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture.scaled(FittedSize(picture.size(), kArea), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // What the gallery does to show a photograph: load it, then the one smooth scale.

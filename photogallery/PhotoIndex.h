@@ -73,6 +73,15 @@ inline constexpr std::size_t MaxIndexLine = 511;
 // separator nor a space is left.
 std::string_view NextToken(std::span<char> &line, char separator, bool upperCase);
 
+// How the index is read: a piece at a time, into text room reserved at once for as much
+// of the file as its size promises (at most reserveAtMost), grown when it holds more.
+// The program keeps the defaults; tests and fuzzing make both small, so that lines
+// cross many pieces and the room grows often.
+struct IndexReadPieces {
+    std::size_t pieceSize = 64 * 1024;
+    std::size_t reserveAtMost = 512u << 20;
+};
+
 class PhotoCatalogue
 {
 public:
@@ -106,6 +115,9 @@ public:
     // cannot be opened.
     bool CheckPhotoIndex(std::vector<IndexProblem> &problems);
     void CheckPhotoIndexBytes(std::string_view bytes, std::vector<IndexProblem> &problems);
+
+    // How later readings of the index read it.
+    void SetReadPieces(IndexReadPieces pieces);
 
     // The index line a record was read from, when it was read by a check; else 0.
     std::size_t RecordLine(std::size_t index) const;
@@ -153,4 +165,5 @@ private:
     std::vector<RecordSpan> m_records;
     std::vector<std::size_t> m_recordLines; // filled by a check only
     std::array<std::vector<std::string>, ListCount> m_lists;
+    IndexReadPieces m_pieces;
 };

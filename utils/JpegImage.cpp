@@ -1,6 +1,7 @@
 #include "JpegImage.h"
 
 #include "Exif.h"
+#include "FittedSize.h"
 
 #include <QFile>
 #include <algorithm>
@@ -76,7 +77,7 @@ struct FileSource {
     jpeg_source_mgr base;
     int fd;
     long long bytesLeft; // how much more we are willing to read
-    JOCTET buffer[64 * 1024];
+    std::vector<JOCTET> buffer;
 };
 
 void NoOp(j_decompress_ptr) {}
@@ -87,9 +88,9 @@ boolean FillFromFile(j_decompress_ptr cinfo)
     auto *src = reinterpret_cast<FileSource *>(cinfo->src);
     ssize_t got = 0;
     if (src->bytesLeft > 0) {
-        const auto want = std::size_t(std::min<long long>(sizeof src->buffer, src->bytesLeft));
+        const auto want = std::size_t(std::min<long long>(src->buffer.size(), src->bytesLeft));
         do
-            got = ::read(src->fd, src->buffer, want);
+            got = ::read(src->fd, src->buffer.data(), want);
         while (got < 0 && errno == EINTR);
     }
     if (got < 0)
@@ -102,7 +103,7 @@ boolean FillFromFile(j_decompress_ptr cinfo)
         return TRUE;
     }
     src->bytesLeft -= got;
-    src->base.next_input_byte = src->buffer;
+    src->base.next_input_byte = src->buffer.data();
     src->base.bytes_in_buffer = std::size_t(got);
     return TRUE;
 }
@@ -176,16 +177,6 @@ bool SwapsSides(int orientation)
     return orientation >= 5;
 }
 
-// The size, in device pixels, the picture area draws a `picture` at in `box`: the smaller
-// of the two ratios, sides truncated, then times the screen's ratio (rounded, as QSize
-// does).
-QSize DrawnDeviceSize(QSize picture, QSize box, double devicePixelRatio)
-{
-    const double ratio = std::min(double(box.width()) / picture.width(), double(box.height()) / picture.height());
-    const QSize drawn(int(picture.width() * ratio), int(picture.height() * ratio));
-    return drawn * devicePixelRatio;
-}
-
 // Sets the smallest scale M/8 whose output covers `need` (in stored orientation). When
 // none does, 16/8: the picture is then under half the drawn size, so even the largest
 // output is no bigger than the screen's picture, and the decoder's enlargement keeps
@@ -210,7 +201,8 @@ void SetScale(Decoder &d, const JpegDecodeOptions &options)
     }
     const bool swap = SwapsSides(d.orientation);
     const QSize upright = swap ? stored.transposed() : stored;
-    const QSize need = DrawnDeviceSize(upright, {options.fitWidth, options.fitHeight}, options.devicePixelRatio);
+    // The drawn size in device pixels (rounded, as QSize does).
+    const QSize need = FittedSize(upright, {options.fitWidth, options.fitHeight}) * options.devicePixelRatio;
     ChooseScale(&d.cinfo, swap ? need.transposed() : need);
 }
 
@@ -229,6 +221,7 @@ bool StartDecode(Decoder &d, const Input &input, const JpegDecodeOptions &option
         d.file = std::make_unique<FileSource>();
         d.file->fd = input.fd;
         d.file->bytesLeft = options.maxFileBytes;
+        d.file->buffer.resize(std::max<std::size_t>(options.readPiece, 1));
         AttachFile(&d.cinfo, *d.file);
     } else {
         jpeg_mem_src(&d.cinfo, input.data, static_cast<unsigned long>(input.size));

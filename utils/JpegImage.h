@@ -32,6 +32,9 @@ struct JpegDecodeOptions {
     long maxMemory = 512L * 1024 * 1024;
     // DecodeJpegFile reads at most this many bytes; anything beyond counts as missing.
     long long maxFileBytes = 256LL * 1024 * 1024;
+    // DecodeJpegFile reads this many bytes at a time (at least 1). Tests and fuzzing
+    // make it small, so that markers and skips cross many refills.
+    std::size_t readPiece = 64 * 1024;
 };
 
 // Decodes `size` bytes of JPEG data into an RGB image (Format_RGB32). On failure returns

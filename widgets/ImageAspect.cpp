@@ -1,7 +1,8 @@
 #include "ImageAspect.h"
 
+#include "FittedSize.h"
+
 #include <QPainter>
-#include <cmath>
 
 TImageAspect::TImageAspect(QWidget *parent)
     : QWidget(parent)
@@ -10,10 +11,7 @@ TImageAspect::TImageAspect(QWidget *parent)
 
 QSize TImageAspect::DrawnSize(QSize picture, QSize area)
 {
-    if (picture.isEmpty() || area.isEmpty())
-        return {0, 0};
-    const double ratio = std::min(double(area.width()) / picture.width(), double(area.height()) / picture.height());
-    return {int(picture.width() * ratio), int(picture.height() * ratio)};
+    return FittedSize(picture, area);
 }
 
 void TImageAspect::SetPicture(const QImage &picture)

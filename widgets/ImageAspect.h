@@ -18,7 +18,7 @@ public:
     const QImage &Picture() const { return m_picture; }
 
     // The size the picture is drawn at in a `area` box: both sides times the smaller
-    // ratio, truncated.
+    // ratio, truncated, so that one side equals the area's (FittedSize).
     static QSize DrawnSize(QSize picture, QSize area);
 
 protected:

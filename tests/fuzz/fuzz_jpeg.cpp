@@ -1,13 +1,28 @@
-// The JPEG module as the photo viewer uses it: the input is a picture file, loaded by
-// LoadPictureFile for a box of 320 x 240 (decoded at the smallest scale that covers it,
-// turned upright by its EXIF orientation, damage accepted), then decoded from memory
-// strictly for a small box on a screen of ratio 2. Neither may fail other than by a null
-// image, nor give a picture larger than the limits allow.
+// The JPEG module as the photo viewer uses it, checked against a decoding of its own
+// input. The input is a picture file. It is loaded as the gallery loads it (fitted to a
+// box, upright, damage accepted), and read again from the file in pieces of 1 to 4096
+// bytes, both drawn from the input: the two must be the same picture. That picture is
+// then compared with the same input decoded from memory at full size:
+// - when one succeeds, so does the other;
+// - the fitted size follows the scale rule (the smallest M/8 that covers the drawn size,
+//   worked out here from the full picture);
+// - orientation and aspect agree, and the full picture is exactly the stored one turned
+//   as Qt's own JPEG reader reads the EXIF orientation;
+// - the colours agree, area by area, within a tolerance.
+// A strict decode (no damage accepted) fails exactly when it says why; when it succeeds
+// and Qt's own JPEG reader reads the file too, their colours agree area by area within 8.
 
 #include "FuzzCheck.h"
 #include "JpegImage.h"
 #include "PictureFile.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,6 +50,110 @@ void CheckPicture(const QImage &image)
     FUZZ_CHECK(qint64(image.width()) * image.height() <= JpegDecodeOptions{}.maxPixels);
 }
 
+struct Setting {
+    QSize box;
+    double ratio; // the screen's
+    std::size_t piece;
+};
+
+// The box, the screen's ratio and the read piece, from a hash of the input.
+Setting SettingFor(const std::uint8_t *data, std::size_t size)
+{
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    static const std::array<QSize, 4> boxes{QSize(320, 240), QSize(489, 393), QSize(40, 30), QSize(7, 300)};
+    static const std::array<double, 4> ratios{1.0, 1.25, 1.5, 2.0};
+    return {boxes[hash % 4], ratios[(hash >> 2) % 4], 1 + (hash >> 4) % 4096};
+}
+
+// The drawn size in device pixels, from the format's rule alone: the smaller ratio,
+// sides truncated (exactly, in integers), then times the screen's ratio, rounded.
+QSize Drawn(QSize upright, QSize box, double ratio)
+{
+    const long long pw = upright.width(), ph = upright.height(), bw = box.width(), bh = box.height();
+    long long w, h;
+    if (bw * ph <= bh * pw) {
+        w = bw;
+        h = ph * bw / pw;
+    } else {
+        w = pw * bh / ph;
+        h = bh;
+    }
+    return {int(std::floor(double(w) * ratio + 0.5)), int(std::floor(double(h) * ratio + 0.5))};
+}
+
+// The fitted picture's size for a full (upright) picture: stored sides scaled by M/8,
+// rounded up, for the smallest M from 1 to 16 that covers the drawn size; else 16/8.
+QSize FittedSize(QSize upright, bool turned, QSize box, double ratio)
+{
+    const QSize stored = turned ? upright.transposed() : upright;
+    const QSize need = Drawn(upright, box, ratio);
+    const QSize storedNeed = turned ? need.transposed() : need;
+    auto scaled = [](int side, int m) { return int((qint64(side) * m + 7) / 8); };
+    int m = 1;
+    for (; m < 16; ++m)
+        if (scaled(stored.width(), m) >= storedNeed.width() && scaled(stored.height(), m) >= storedNeed.height())
+            break;
+    const QSize fitted(scaled(stored.width(), m), scaled(stored.height(), m));
+    return turned ? fitted.transposed() : fitted;
+}
+
+// Mean colour of a rectangle given in parts of the picture (0 to 1).
+std::array<double, 3> MeanColour(const QImage &image, double x0, double y0, double x1, double y1)
+{
+    const int left = int(x0 * image.width()), right = std::max(left + 1, int(x1 * image.width()));
+    const int top = int(y0 * image.height()), bottom = std::max(top + 1, int(y1 * image.height()));
+    std::array<double, 3> sum{};
+    for (int y = top; y < bottom; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = left; x < right; ++x) {
+            sum[0] += qRed(line[x]);
+            sum[1] += qGreen(line[x]);
+            sum[2] += qBlue(line[x]);
+        }
+    }
+    const double n = double(right - left) * (bottom - top);
+    return {sum[0] / n, sum[1] / n, sum[2] / n};
+}
+
+// The fitted picture against the full one: on a grid of up to 4 x 4 areas, each at
+// least 8 pixels of the fitted picture on a side, the mean colours agree within 48 of
+// 255. Scaling in the decoder smooths and clips differently from decoding in full, so
+// pixels may differ much; a mirrored, turned or mis-coloured picture differs by area.
+void CompareColours(const QImage &fitted, const QImage &full, double tolerance = 48.0)
+{
+    const int columns = std::min(4, fitted.width() / 8), rows = std::min(4, fitted.height() / 8);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const double x0 = double(c) / columns, x1 = double(c + 1) / columns;
+            const double y0 = double(r) / rows, y1 = double(r + 1) / rows;
+            const std::array<double, 3> a = MeanColour(fitted, x0, y0, x1, y1);
+            const std::array<double, 3> b = MeanColour(full, x0, y0, x1, y1);
+            for (int k = 0; k < 3; ++k)
+                FUZZ_CHECK(std::fabs(a[std::size_t(k)] - b[std::size_t(k)]) <= tolerance);
+        }
+}
+
+// The stored picture turned upright as Qt's JPEG reader reads its EXIF orientation; a
+// null image when Qt cannot read the file's header.
+QImage TurnedAsQtReads(const std::uint8_t *data, std::size_t size, const QImage &stored)
+{
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead() || !reader.size().isValid())
+        return {};
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    QImage upright = stored.mirrored(turn & QImageIOHandler::TransformationMirror,
+                                     turn & QImageIOHandler::TransformationFlip);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        upright = upright.transformed(QTransform().rotate(90));
+    return upright.convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -51,8 +170,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     std::ofstream(g_picture, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char *>(data), std::streamsize(size));
-    CheckPicture(LoadPictureFile(g_picture, QSize(320, 240), 1.0));
+    const Setting setting = SettingFor(data, size);
 
+    // As the gallery loads it, then from the file in the drawn piece size.
+    const QImage loaded = LoadPictureFile(g_picture, setting.box, setting.ratio);
+    CheckPicture(loaded);
+    JpegDecodeOptions fit;
+    fit.fitWidth = setting.box.width();
+    fit.fitHeight = setting.box.height();
+    fit.devicePixelRatio = setting.ratio;
+    fit.applyOrientation = true;
+    fit.acceptDamage = true;
+    fit.maxPixels = 120'000'000;
+    fit.readPiece = setting.piece;
+    QImage fitted;
+    {
+        QFile file(QString::fromStdString(g_picture));
+        FUZZ_CHECK(file.open(QIODevice::ReadOnly));
+        fitted = DecodeJpegFile(file.handle(), fit);
+    }
+    if (size > 0) // the gallery refuses an empty file before decoding
+        FUZZ_CHECK(fitted == loaded);
+
+    // At full size from memory, upright, damage accepted as well.
+    JpegDecodeOptions whole;
+    whole.applyOrientation = true;
+    whole.acceptDamage = true;
+    whole.maxPixels = fit.maxPixels;
+    const QImage full = DecodeJpeg(data, size, whole);
+    CheckPicture(full);
+    FUZZ_CHECK(fitted.isNull() == full.isNull() || (size == 0 && fitted.isNull()));
+    if (!fitted.isNull() && !full.isNull()) {
+        JpegDecodeOptions stored = whole;
+        stored.applyOrientation = false;
+        const QImage asStored = DecodeJpeg(data, size, stored);
+        FUZZ_CHECK(!asStored.isNull());
+        const QImage reference = TurnedAsQtReads(data, size, asStored);
+        if (!reference.isNull())
+            FUZZ_CHECK(full == reference);
+        const bool turned = asStored.size() != full.size();
+        FUZZ_CHECK(!turned || asStored.size() == full.size().transposed());
+        FUZZ_CHECK(fitted.size() == FittedSize(full.size(), turned, setting.box, setting.ratio));
+        CompareColours(fitted, full);
+    }
+
+    // Strict: an error exactly when the picture is null.
     JpegDecodeOptions strict;
     strict.fitWidth = 40;
     strict.fitHeight = 30;
@@ -62,5 +224,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QImage image = DecodeJpeg(data, size, strict, &error);
     CheckPicture(image);
     FUZZ_CHECK(image.isNull() != error.empty());
+    if (!image.isNull()) {
+        FUZZ_CHECK(!full.isNull());
+        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(true);
+        const QImage byQt = reader.read();
+        if (!byQt.isNull() && byQt.size() == full.size())
+            CompareColours(byQt.convertToFormat(QImage::Format_RGB32), full, 8.0);
+    }
     return 0;
 }

@@ -1,9 +1,10 @@
 // The lookup-list loader on a real gallery folder: the input is the first list's file
 // (the other six are empty), loaded as the window loads it and checked against a plain
 // split into lines; every entry is then a key for MatchPhotos over a small catalogue,
-// checked against comparing each record's field without regard to case.
+// checked against comparing each record's field without regard to case by Unicode's
+// upper case (through Qt's Windows-1252 codec), not the program's own table.
 
-#include "AnsiText.h"
+#include "AnsiReference.h"
 #include "DiscPath.h"
 #include "FuzzCheck.h"
 #include "PhotoIndex.h"
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::vector<std::string_view> expected;
         for (std::size_t r = 0; r < g_catalogue.RecordCount(); ++r) {
             const tagGEOSTRING record = g_catalogue.Record(r);
-            if (AnsiSameText(record.Field(column), entries[i]))
+            if (ReferenceSameText(record.Field(column), entries[i]))
                 expected.push_back(record.FileName);
         }
         FUZZ_CHECK(g_catalogue.MatchPhotos(column, entries[i]) == expected);

@@ -1,12 +1,14 @@
-// The photo index reader over a whole file's bytes, checked against a plain reading of
-// the format line by line (text mode, the header, the 511-character limit, NextToken for
-// every field), and the checking read against the reading itself.
+// The photo index reader over a whole file's bytes, read a piece at a time with the
+// piece size and the room reserved up front drawn from the input, so that small inputs
+// cross many piece edges. It is checked against a reading of its own, written from the
+// format alone: its own cutting into fields, line limit and upper case (Unicode's, by
+// Qt's Windows-1252 codec). The queries are checked record by record and name by name,
+// and the checking read against the reading.
 
-#include "AnsiText.h"
+#include "AnsiReference.h"
 #include "FuzzCheck.h"
 #include "PhotoIndex.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -14,24 +16,42 @@
 
 namespace {
 
-using Record = std::array<std::string, tagGEOSTRING::FieldCount>;
+constexpr std::size_t kFields = 12;
+constexpr std::size_t kLongestLine = 511; // characters before the line feed
+using Record = std::array<std::string, kFields>;
 
 struct Reading {
     std::vector<Record> records;
-    std::optional<std::size_t> failedLine; // the line reading stopped at
+    std::optional<std::size_t> failedLine; // the line reading stops at
 };
 
-std::optional<Record> CutRecord(std::string line)
+bool Blank(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+// A record line: eleven fields, each after any blanks up to the next ';' (or, when no
+// ';' is left, the next space), trimmed of blanks at its end and upper-cased; the rest
+// of the line, as written, is the twelfth. No record when a cut finds neither.
+std::optional<Record> CutRecord(const std::string &line)
 {
     Record record;
-    std::span<char> rest(line);
-    try {
-        for (int field = 0; field < tagGEOSTRING::FieldCount - 1; ++field)
-            record[std::size_t(field)] = std::string(NextToken(rest, ';', true));
-    } catch (const TokenNotFound &) {
-        return std::nullopt;
+    std::size_t at = 0;
+    for (std::size_t field = 0; field + 1 < kFields; ++field) {
+        while (at < line.size() && Blank(line[at]))
+            ++at;
+        std::size_t cut = line.find(';', at);
+        if (cut == std::string::npos)
+            cut = line.find(' ', at);
+        if (cut == std::string::npos)
+            return std::nullopt;
+        std::size_t end = cut;
+        while (end > at && Blank(line[end - 1]))
+            --end;
+        record[field] = ReferenceUpper(std::string_view(line).substr(at, end - at));
+        at = cut + 1;
     }
-    record.back().assign(rest.data(), rest.size());
+    record.back() = line.substr(at);
     return record;
 }
 
@@ -51,7 +71,7 @@ Reading ReadPlainly(std::string_view bytes)
         const bool ended = lineFeed != std::string::npos;
         const std::string line = text.substr(start, ended ? lineFeed - start : std::string::npos);
         start = ended ? lineFeed + 1 : text.size();
-        if (line.size() > MaxIndexLine) {
+        if (line.size() > kLongestLine) {
             // Too long: fails, unless it is a last line after the header (dropped).
             if (ended || number == 1)
                 reading.failedLine = number;
@@ -73,8 +93,8 @@ Reading ReadPlainly(std::string_view bytes)
 Record RecordOf(const tagGEOSTRING &record)
 {
     Record fields;
-    for (int field = 0; field < tagGEOSTRING::FieldCount; ++field)
-        fields[std::size_t(field)] = std::string(record.Field(field));
+    for (std::size_t field = 0; field < kFields; ++field)
+        fields[field] = std::string(record.Field(int(field)));
     return fields;
 }
 
@@ -86,14 +106,35 @@ std::vector<Record> RecordsOf(const PhotoCatalogue &catalogue)
     return records;
 }
 
+// Piece size 1 to 700 and room reserved 0 to 2047 bytes, from a hash of the input.
+IndexReadPieces PiecesFor(std::string_view bytes)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return {1 + hash % 700, (hash >> 12) % 2048};
+}
+
+// A key that differs from `value` in case where it can: every other letter lowered.
+std::string CaseVaried(const std::string &value)
+{
+    std::string key = value;
+    for (std::size_t i = 0; i < key.size(); i += 2)
+        if (key[i] >= 'A' && key[i] <= 'Z')
+            key[i] = char(key[i] + 32);
+    return key;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const Reading expected = ReadPlainly(bytes);
+    const IndexReadPieces pieces = PiecesFor(bytes);
 
     PhotoCatalogue catalogue;
+    catalogue.SetReadPieces(pieces);
     std::optional<std::size_t> failedLine;
     try {
         catalogue.ReadPhotoIndexBytes(bytes);
@@ -107,20 +148,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<Record> records = RecordsOf(catalogue);
     FUZZ_CHECK(records == expected.records);
 
-    // The queries find every record by its own fields.
+    // FindPhoto gives the first record of that name, field by field; MatchPhotos the
+    // names of all records whose field equals the key without regard to case, in order.
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::optional<tagGEOSTRING> found = catalogue.FindPhoto(records[i][0]);
-        FUZZ_CHECK(found && std::string(found->FileName) == records[i][0]);
-        const int column = int(i % tagGEOSTRING::FieldCount);
-        const std::vector<std::string_view> names = catalogue.MatchPhotos(column, records[i][std::size_t(column)]);
-        std::size_t same = 0;
-        for (const Record &other : records)
-            same += AnsiSameText(other[std::size_t(column)], records[i][std::size_t(column)]);
-        FUZZ_CHECK(names.size() == same);
+        const std::string &name = expected.records[i][0];
+        std::size_t first = 0;
+        while (expected.records[first][0] != name)
+            ++first;
+        const std::optional<tagGEOSTRING> found = catalogue.FindPhoto(name);
+        FUZZ_CHECK(found && RecordOf(*found) == expected.records[first]);
+
+        const std::size_t column = i % kFields;
+        const std::string key = CaseVaried(expected.records[i][column]);
+        std::vector<std::string> names;
+        for (const Record &other : expected.records)
+            if (ReferenceSameText(other[column], key))
+                names.push_back(other[0]);
+        const std::vector<std::string_view> matched = catalogue.MatchPhotos(int(column), key);
+        FUZZ_CHECK(std::vector<std::string>(matched.begin(), matched.end()) == names);
     }
+    FUZZ_CHECK(!catalogue.FindPhoto("\x1a no name has a Ctrl-Z"));
 
     // The disc check reads the same records up to the line that stops the reading.
     PhotoCatalogue checked;
+    checked.SetReadPieces(pieces);
     std::vector<IndexProblem> problems;
     checked.CheckPhotoIndexBytes(bytes, problems);
     const std::vector<Record> checkedRecords = RecordsOf(checked);

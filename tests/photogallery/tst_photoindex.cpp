@@ -11,6 +11,11 @@
 
 namespace {
 
+// The program's pieces, and small ones that put every line end, carriage return and
+// separator of the cases at a piece's edge somewhere, with the text room grown often.
+const IndexReadPieces kPieces[] = {{}, {1, 0}, {2, 1}, {3, 16}, {7, 0}, {64, 100}, {511, 0}, {512, 0}, {513, 600}};
+
+
 using Bytes = QByteArray;
 
 const std::string kGallery = "data/gis_projects/esri/hyperlinks/photos/photo_gallery/";
@@ -189,18 +194,22 @@ void TestPhotoIndex::readIndex()
     QFETCH(Bytes, file);
     QFETCH(QStringList, records);
     QFETCH(QString, error);
-    PhotoCatalogue catalogue;
-    if (!error.isEmpty()) {
-        try {
-            catalogue.ReadPhotoIndexBytes(Text(file));
-            QFAIL("no error");
-        } catch (const std::runtime_error &e) {
-            QCOMPARE(QString(e.what()), error);
+    for (const IndexReadPieces &pieces : kPieces) {
+        const QString where = QString("pieces of %1, %2 reserved").arg(pieces.pieceSize).arg(pieces.reserveAtMost);
+        PhotoCatalogue catalogue;
+        catalogue.SetReadPieces(pieces);
+        if (!error.isEmpty()) {
+            try {
+                catalogue.ReadPhotoIndexBytes(Text(file));
+                QFAIL(qPrintable("no error, " + where));
+            } catch (const std::runtime_error &e) {
+                QVERIFY2(QString(e.what()) == error, qPrintable(QString(e.what()) + ", " + where));
+            }
+            continue;
         }
-        return;
+        catalogue.ReadPhotoIndexBytes(Text(file));
+        QVERIFY2(AllRecords(catalogue) == records, qPrintable(where));
     }
-    catalogue.ReadPhotoIndexBytes(Text(file));
-    QCOMPARE(AllRecords(catalogue), records);
 }
 
 void TestPhotoIndex::checkIndex_data()
@@ -231,15 +240,22 @@ void TestPhotoIndex::checkIndex()
     static const char *const kKinds[] = {"blank", "few", "long", "taken", "dropped"};
     PhotoCatalogue checked;
     std::vector<IndexProblem> found;
+    for (const IndexReadPieces &pieces : kPieces) {
+        const QString where = QString("pieces of %1, %2 reserved").arg(pieces.pieceSize).arg(pieces.reserveAtMost);
+        PhotoCatalogue inPieces;
+        inPieces.SetReadPieces(pieces);
+        std::vector<IndexProblem> foundInPieces;
+        inPieces.CheckPhotoIndexBytes(Text(file), foundInPieces);
+        QStringList got;
+        for (const IndexProblem &problem : foundInPieces)
+            got << QString("%1 %2").arg(problem.line).arg(kKinds[problem.kind]);
+        QVERIFY2(got == problems, qPrintable(got.join(", ") + "; " + where));
+        QList<int> lines;
+        for (std::size_t i = 0; i < inPieces.RecordCount(); ++i)
+            lines << int(inPieces.RecordLine(i));
+        QVERIFY2(lines == recordLines, qPrintable(where));
+    }
     checked.CheckPhotoIndexBytes(Text(file), found);
-    QStringList got;
-    for (const IndexProblem &problem : found)
-        got << QString("%1 %2").arg(problem.line).arg(kKinds[problem.kind]);
-    QCOMPARE(got, problems);
-    QList<int> lines;
-    for (std::size_t i = 0; i < checked.RecordCount(); ++i)
-        lines << int(checked.RecordLine(i));
-    QCOMPARE(lines, recordLines);
 
     // The program's own reading stops at the first line the check calls a fault.
     PhotoCatalogue read;

@@ -1,5 +1,6 @@
 // Windows-1252 upper-casing and comparison, byte by byte.
 
+#include "AnsiReference.h"
 #include "AnsiText.h"
 
 #include <QStringDecoder>
@@ -12,6 +13,7 @@ private slots:
     void upperCase_data();
     void upperCase();
     void upperInPlace();
+    void upperAgreesWithUnicode();
     void sameText_data();
     void sameText();
     void display();
@@ -56,6 +58,47 @@ void TestAnsiText::upperInPlace()
         AnsiUpperInPlace(inPlace.data(), std::size_t(size));
         QCOMPARE(inPlace, upper);
         QCOMPARE(QByteArray::fromStdString(AnsiUpperCase(text.toStdString())), upper);
+    }
+}
+
+// Every byte against Qt's codec and Unicode's upper case. Windows upper-cases the code
+// page the same way for all 256 bytes: the micro sign (whose capital, Greek Mu, is not in
+// the code page) and the sharp s (no one-letter capital) stay as they are, and
+// y-diaeresis becomes the capital at 0x9F. So no byte is an exception here.
+void TestAnsiText::upperAgreesWithUnicode()
+{
+    const std::array<unsigned char, 256> reference = ReferenceUpperTable();
+    QStringList differ;
+    for (int byte = 0; byte < 256; ++byte)
+        if (AnsiUpperChar(static_cast<unsigned char>(byte)) != reference[std::size_t(byte)])
+            differ << QString("0x%1 gives 0x%2, Unicode 0x%3")
+                          .arg(byte, 2, 16, QChar('0'))
+                          .arg(AnsiUpperChar(static_cast<unsigned char>(byte)), 2, 16, QChar('0'))
+                          .arg(reference[std::size_t(byte)], 2, 16, QChar('0'));
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join("; ")));
+    // Comparison without regard to case, over every pair of bytes.
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const std::string x(1, char(a)), y(1, char(b));
+            if (AnsiSameText(x, y) != ReferenceSameText(x, y))
+                QFAIL(qPrintable(QString("0x%1 and 0x%2 compared wrongly").arg(a, 2, 16, QChar('0')).arg(b, 2, 16, QChar('0'))));
+        }
+    // Longer texts, which the program handles in blocks: a text against itself with some
+    // bytes upper-cased, and against a text with one byte changed.
+    quint32 seed = 99;
+    auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(next() % 70, '\0');
+        for (char &c : text)
+            c = char(next() % 256);
+        QCOMPARE(AnsiUpperCase(text), ReferenceUpper(text));
+        std::string other = text;
+        for (char &c : other)
+            if (next() % 2)
+                c = ReferenceUpper(std::string(1, c))[0];
+        if (!other.empty() && next() % 3 == 0)
+            other[next() % other.size()] = char(next() % 256);
+        QCOMPARE(AnsiSameText(text, other), ReferenceSameText(text, other));
     }
 }
 

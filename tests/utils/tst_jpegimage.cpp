@@ -3,6 +3,7 @@
 // JPEG here is made by the test with libjpeg's compressor.
 
 #include "Exif.h"
+#include "ExifMaking.h"
 #include "JpegImage.h"
 #include "JpegMaking.h"
 #include "PictureFile.h"
@@ -108,93 +109,6 @@ QByteArray WithScans(const QByteArray &progressive, int scans)
     return progressive.left(progressive.size() - 2) + lastScan.repeated(scans - present) + "\xFF\xD9";
 }
 
-// ---- EXIF blocks ------------------------------------------------------------------------
-
-struct IfdEntry {
-    quint16 tag, type;
-    quint32 count, value;
-};
-constexpr quint16 kOrientation = 0x0112, kShort = 3, kLong = 4, kExifIfd = 0x8769;
-
-class TiffWriter
-{
-public:
-    explicit TiffWriter(bool bigEndian) : m_bigEndian(bigEndian) {}
-    void U16(quint16 v) { Put(v, 2); }
-    void U32(quint32 v) { Put(v, 4); }
-    QByteArray bytes;
-
-private:
-    void Put(quint32 v, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            bytes += char(v >> 8 * (m_bigEndian ? n - 1 - i : i));
-    }
-    bool m_bigEndian;
-};
-
-// An APP1 payload: "Exif\0\0", a TIFF header and IFD0 (at offset 8) with `entries`, then
-// the next IFD's offset. A single SHORT is stored in the first half of its value field.
-QByteArray ExifBlock(bool bigEndian, const QList<IfdEntry> &entries, quint32 nextIfd = 0)
-{
-    TiffWriter tiff(bigEndian);
-    tiff.bytes = bigEndian ? "MM" : "II";
-    tiff.U16(42);
-    tiff.U32(8);
-    tiff.U16(quint16(entries.size()));
-    for (const IfdEntry &e : entries) {
-        tiff.U16(e.tag);
-        tiff.U16(e.type);
-        tiff.U32(e.count);
-        if (e.type == kShort && e.count == 1) {
-            tiff.U16(quint16(e.value));
-            tiff.U16(0);
-        } else {
-            tiff.U32(e.value);
-        }
-    }
-    tiff.U32(nextIfd);
-    return QByteArray("Exif\0\0", 6) + tiff.bytes;
-}
-
-QByteArray OrientationBlock(int orientation, bool bigEndian = false)
-{
-    return ExifBlock(bigEndian, {{0x010F, 2, 4, 0x0041}, {kOrientation, kShort, 1, quint32(orientation)}});
-}
-
-// The little-endian block for orientation 6 with a 32-bit field of its TIFF part replaced.
-QByteArray WithU32At(int tiffOffset, quint32 value)
-{
-    QByteArray block = OrientationBlock(6);
-    for (int i = 0; i < 4; ++i)
-        block[6 + tiffOffset + i] = char(value >> 8 * i);
-    return block;
-}
-
-// Hostile blocks, each of which must count as having no orientation.
-QList<std::pair<const char *, QByteArray>> HostileExifBlocks()
-{
-    const QByteArray good = OrientationBlock(6);
-    QByteArray entryCountHuge = good, badOrder = good;
-    entryCountHuge[6 + 8] = char(0xFF);
-    entryCountHuge[6 + 9] = char(0xFF);
-    badOrder[6] = 'I';
-    badOrder[7] = 'M';
-    return {
-        {"IFD offset past the end", WithU32At(4, 0xFFFFFFF0u)},
-        {"IFD offset at the last byte", WithU32At(4, quint32(good.size() - 6 - 1))},
-        {"entry count past the end", entryCountHuge},
-        {"block cut inside the orientation entry", good.left(good.size() - 10)},
-        {"block cut inside the TIFF header", good.left(10)},
-        {"unknown byte order", badOrder},
-        {"orientation with a huge count", ExifBlock(false, {{kOrientation, kShort, 0xFFFFFFFFu, 6}})},
-        {"orientation as a LONG", ExifBlock(false, {{kOrientation, kLong, 1, 6}})},
-        {"orientation 0", OrientationBlock(0)},
-        {"orientation 9", OrientationBlock(9)},
-        {"IFD loop, orientation only in the loop", ExifBlock(false, {{kExifIfd, kLong, 1, 8}}, 8)},
-    };
-}
-
 // ---- Reading results ----------------------------------------------------------------------
 
 // The colours at the centres of the picture's four quadrants.
@@ -261,6 +175,8 @@ private slots:
     void badFiles();
     void withinLimits_data();
     void withinLimits();
+    void readInPieces_data();
+    void readInPieces();
     void formPicturesDecode();
 
     void pictureFiles_data();
@@ -384,6 +300,47 @@ void TestJpegImage::withinLimits()
     std::string error;
     QCOMPARE(Decode(bytes, options, &error).size(), QSize(200, 100));
     QVERIFY2(error.empty(), error.c_str());
+}
+
+void TestJpegImage::readInPieces_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    const QImage picture = RampPicture(97, 61);
+    QByteArray withSkipped = CompressJpeg(picture);
+    // An APP9 marker of 5000 bytes after SOI: libjpeg skips it without reading it.
+    QByteArray app9("\xFF\xE9", 2);
+    app9 += char((5002 >> 8) & 0xFF);
+    app9 += char(5002 & 0xFF);
+    app9 += QByteArray(5000, 'z');
+    withSkipped.insert(2, app9);
+    QTest::newRow("baseline") << CompressJpeg(picture);
+    QTest::newRow("progressive, turned") << CompressJpeg(picture, {.progressive = true, .exif = OrientationBlock(6)});
+    QTest::newRow("a marker skipped across refills") << withSkipped;
+    QTest::newRow("cut in the scan") << JpegCutInScan(CompressJpeg(picture, {.progressive = true}), 0.6);
+    QTest::newRow("CMYK") << CompressJpeg(picture, {.colours = JpegColours::Cmyk});
+}
+
+// A file read a few bytes at a time decodes as the same bytes in memory do, whatever
+// the piece: markers, skips and scans cross the refills.
+void TestJpegImage::readInPieces()
+{
+    QFETCH(QByteArray, jpeg);
+    Write(Path("pieces.jpg"), jpeg);
+    JpegDecodeOptions options;
+    options.applyOrientation = true;
+    options.acceptDamage = true;
+    options.fitWidth = 40;
+    options.fitHeight = 30;
+    const QImage whole = DecodeJpeg(reinterpret_cast<const unsigned char *>(jpeg.constData()), std::size_t(jpeg.size()), options);
+    QVERIFY(!whole.isNull());
+    for (const std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(100), std::size_t(4096),
+                                    JpegDecodeOptions{}.readPiece}) {
+        options.readPiece = piece;
+        QFile file(Path("pieces.jpg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QImage read = DecodeJpegFile(file.handle(), options);
+        QVERIFY2(read == whole, qPrintable(QString("pieces of %1 bytes").arg(piece)));
+    }
 }
 
 void TestJpegImage::formPicturesDecode()
@@ -519,6 +476,9 @@ void TestJpegImage::fitScale_data()
     QTest::newRow("transposed, dpr 2: 300 x 400 needs 2/8") << QSize(1600, 1200) << 5 << QSize(300, 200) << 2.0
                                                              << QSize(300, 400);
     QTest::newRow("empty area: full size") << QSize(320, 240) << 1 << QSize(0, 0) << 1.0 << QSize(320, 240);
+    // Drawn exactly 489 x 366: 7/8 gives 488 x 366, too narrow by a pixel.
+    QTest::newRow("557 x 418 drawn 489 x 366 needs 8/8") << QSize(557, 418) << 1 << QSize(489, 393) << 1.0
+                                                          << QSize(557, 418);
 }
 
 void TestJpegImage::fitScale()

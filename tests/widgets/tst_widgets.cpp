@@ -519,6 +519,14 @@ void TestWidgets::imageAspectDrawnSize_data()
     QTest::newRow("enlarged") << QSize(100, 50) << QSize(300, 300) << QSize(300, 150);
     QTest::newRow("truncated, not rounded") << QSize(3, 3) << QSize(200, 101) << QSize(101, 101);
     QTest::newRow("fraction truncated") << QSize(640, 480) << QSize(333, 333) << QSize(333, 249);
+    // Where a ratio worked out in floating point falls just short and both sides would
+    // truncate below the area's.
+    QTest::newRow("600 x 450 in the gallery's area") << QSize(600, 450) << QSize(489, 393) << QSize(489, 366);
+    QTest::newRow("100 x 66 enlarged") << QSize(100, 66) << QSize(489, 393) << QSize(489, 322);
+    QTest::newRow("portrait 128 x 170") << QSize(128, 170) << QSize(489, 393) << QSize(295, 393);
+    QTest::newRow("portrait 240 x 360") << QSize(240, 360) << QSize(489, 393) << QSize(262, 393);
+    QTest::newRow("same proportions as the area") << QSize(978, 786) << QSize(489, 393) << QSize(489, 393);
+    QTest::newRow("largest picture, no overflow") << QSize(65535, 1) << QSize(489, 393) << QSize(489, 0);
     QTest::newRow("no picture") << QSize(0, 0) << QSize(100, 100) << QSize(0, 0);
     QTest::newRow("no area") << QSize(100, 100) << QSize(0, 50) << QSize(0, 0);
 }

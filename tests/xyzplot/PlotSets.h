@@ -1,11 +1,8 @@
 #pragma once
 // Point sets for the plot tests: a grid with a bump in z, and a set over given points
-// drawn with a red pen and a blue brush; and the picture a plot draws.
+// drawn with a red pen and a blue brush.
 
-#include "Txyzplot.h"
 #include "XYZGeometry.h"
-
-#include <QImage>
 
 #include <cmath>
 #include <vector>
@@ -37,10 +34,3 @@ inline TXYZPointSet SetOf(std::vector<TXYZPoint>& points, int columns, int rows,
     return set;
 }
 
-// The plot's own picture at its widget size, drawn now.
-inline QImage Render(TXYZPlot& plot)
-{
-    plot.SyncBitmapSize();
-    plot.UpdatePlot();
-    return plot.Bitmap().copy();
-}

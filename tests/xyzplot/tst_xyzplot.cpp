@@ -3,6 +3,7 @@
 
 #include "FloatFormat.h"
 #include "ImageCanvas.h"
+#include "PlotRender.h"
 #include "PlotSets.h"
 #include "RecordingCanvas.h"
 #include "Txyzplot.h"

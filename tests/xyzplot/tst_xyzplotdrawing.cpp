@@ -3,6 +3,7 @@
 // form compared with element-by-element drawing.
 
 #include "CpuForm.h"
+#include "PlotRender.h"
 #include "PlotSets.h"
 #include "RecordingCanvas.h"
 #include "TwoThreads.h"
