@@ -221,7 +221,7 @@ TRenderOptions ParseRenderArgs(const QStringList& args)
             o.Origin = ToOnOff(r, a);
         } else if (a == QLatin1String("--labels")) {
             o.Labels = ToChoice(r, a, labels);
-            labelsArg = r.Position() - 1;
+            labelsArg = r.Position();
         } else if (a == QLatin1String("--label-format")) {
             o.LabelFormat = ToChoice(r, a, formats);
         } else if (a == QLatin1String("--label-precision")) {
