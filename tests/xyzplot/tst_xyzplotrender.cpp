@@ -1,181 +1,21 @@
-// xyzplot-render: the point-file reader (also cut into pieces), pictures
-// that match the widget's own drawing, the same drawing as SVG and PDF
-// vector elements, standard input, and bad input (exit status 2, one line
-// naming the file and line, no output written).
+// xyzplot-render: pictures that match the widget's own drawing, the same
+// drawing as SVG and PDF vector elements, standard input, and bad input
+// (exit status 2, one line naming the file and line, no output written).
 
-#include "PointFile.h"
+#include "RenderTestSupport.h"
 #include "Txyzplot.h"
 
-#include <QDir>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QXmlStreamReader>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-
-namespace {
-
-struct RunResult {
-    int Exit = -1;
-    QString Stderr;
-};
-
-RunResult Run(const QStringList& args, const QString& dir, const QByteArray& input = {})
-{
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    process.start(QStringLiteral(XYZPLOT_RENDER), args);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
-void Write(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct TParse {
-    bool Ok = false;
-    TPointFile File;
-    int Line = 0;
-    std::string Error;
-};
-
-TParse ParseCut(const QByteArray& text, std::vector<int> cuts)
-{
-    std::vector<const char*> at;
-    for (const int c : cuts)
-        at.push_back(text.constData() + c);
-    TParse r;
-    r.Ok = ParsePointTextInPieces(text.constData(), text.constData() + text.size(), at, r.File, r.Line, r.Error);
-    return r;
-}
-
-bool SameParse(const TParse& a, const TParse& b)
-{
-    if (a.Ok != b.Ok)
-        return false;
-    if (!a.Ok)
-        return a.Line == b.Line && a.Error == b.Error;
-    return a.File.Columns == b.File.Columns && a.File.Rows == b.File.Rows &&
-           a.File.Points.size() == b.File.Points.size() &&
-           std::memcmp(a.File.Points.data(), b.File.Points.data(), a.File.Points.size() * sizeof(TXYZPoint)) == 0;
-}
-
-// What an SVG picture is made of: rectangles, filled paths (polygons), the
-// straight segments of unfilled paths (lines), and the texts.
-struct TSvgContent {
-    int Rects = 0;
-    int Polygons = 0;
-    int LineSegments = 0;
-    QStringList Texts;
-};
-
-TSvgContent ReadSvg(const QByteArray& svg, QString* error)
-{
-    TSvgContent c;
-    QXmlStreamReader xml(svg);
-    QStringList fills{QStringLiteral("black")};   // inherited fill, per open element
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement()) {
-            fills.removeLast();
-        } else if (xml.isStartElement()) {
-            const QXmlStreamAttributes a = xml.attributes();
-            const QString fill = a.hasAttribute("fill") ? a.value("fill").toString() : fills.last();
-            fills.append(fill);
-            const QStringView name = xml.name();
-            if (name == u"rect") {
-                ++c.Rects;
-            } else if (name == u"path") {
-                if (fill != u"none")
-                    ++c.Polygons;
-                else
-                    c.LineSegments += int(a.value("d").count(u'L'));
-            } else if (name == u"text") {
-                fills.removeLast();   // readElementText consumes the end element
-                c.Texts << xml.readElementText();
-            }
-        }
-    }
-    if (xml.hasError())
-        *error = xml.errorString();
-    return c;
-}
-
-// An SVG file drawn by Qt's renderer onto a white image.
-QImage RenderSvg(const QString& path, QSize size)
-{
-    QSvgRenderer renderer(path);
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    if (!renderer.isValid())
-        return {};
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
-}
-
-// Pixels of two images of one size that differ by more than the tolerance
-// in a colour channel.
-int Differing(const QImage& a, const QImage& b, int tolerance)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            n += std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
-                 std::abs(qBlue(p) - qBlue(q)) > tolerance;
-        }
-    return n;
-}
-
-// The smallest rectangle holding every pixel that is not white.
-QRect InkBox(const QImage& image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-const QByteArray Grid3x2 =
-    "# grid\r\n0 0 0.1\r\n0.5 0 0.4\r\n1 0 0.2\r\n\r\n0 1 0.3\r\n0.5 1 0.9\r\n1 1 0.5\r\n";
-
-}   // namespace
 
 class TestXYZPlotRender : public QObject {
     Q_OBJECT
 
 private slots:
-    void parsePoints_data();
-    void parsePoints();
-    void numbersExact_data();
-    void numbersExact();
-    void parseInPieces_data();
-    void parseInPieces();
-    void parseLargeText_data();
-    void parseLargeText();
     void badInput_data();
     void badInput();
     void matchesWidgetDrawing_data();
@@ -191,183 +31,6 @@ private slots:
     void standardInput_data();
     void standardInput();
 };
-
-void TestXYZPlotRender::parsePoints_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("errorLine");   // 0: no error
-    QTest::newRow("one row") << QByteArray("0 0 0\n1 2 3\n4 5 6\n") << 3 << 1 << 0;
-    QTest::newRow("no newline at the end") << QByteArray("1 2 3") << 1 << 1 << 0;
-    QTest::newRow("grid of 2 rows") << QByteArray("0 0 0\n1 0 0\n\n0 1 0\n1 1 1\n") << 2 << 2 << 0;
-    QTest::newRow("comments, tabs, CRLF, repeated blank lines")
-        << QByteArray("# header\r\n0\t0 0 # first\r\n1 0 0\r\n\r\n\r\n# note\r\n0 1 0\r\n1 1 1\r\n\r\n") << 2 << 2 << 0;
-    QTest::newRow("exponents and signs") << QByteArray("-1e-3 +2.5 3E2\n") << 1 << 1 << 0;
-    QTest::newRow("empty file") << QByteArray("") << 0 << 0 << 0;
-    QTest::newRow("point without decimals, NUL in a comment")
-        << QByteArray("15 -2 7.\r\n# c\0 00 3\n", 20) << 1 << 1 << 0;
-    QTest::newRow("plus before minus") << QByteArray("15  +-23e45 7.\r\n") << 0 << 0 << 1;
-    QTest::newRow("two plus signs") << QByteArray("0 0 0\n1 ++2 3\n") << 0 << 0 << 2;
-    QTest::newRow("sign alone") << QByteArray("1 + 3\n") << 0 << 0 << 1;
-    QTest::newRow("exponent without digits") << QByteArray("1 2 3\n1e+ 2 3\n") << 0 << 0 << 2;
-    QTest::newRow("exponent with two signs") << QByteArray("1e+-5 2 3\n") << 0 << 0 << 1;
-    QTest::newRow("point after the exponent") << QByteArray("1e5.5 2 3\n") << 0 << 0 << 1;
-    QTest::newRow("malformed number") << QByteArray("0 0 0\n1 x 0\n") << 0 << 0 << 2;
-    QTest::newRow("number with trailing junk") << QByteArray("0 0 0\n\n0 0 1.5.2\n") << 0 << 0 << 3;
-    QTest::newRow("not finite") << QByteArray("nan 0 0\n") << 0 << 0 << 1;
-    QTest::newRow("two numbers") << QByteArray("1 2\n") << 0 << 0 << 1;
-    QTest::newRow("four numbers") << QByteArray("# c\n1 2 3 4\n") << 0 << 0 << 2;
-    QTest::newRow("shorter second row") << QByteArray("0 0 0\n1 0 0\n\n0 1 0\n") << 0 << 0 << 4;
-    QTest::newRow("longer last row") << QByteArray("0 0 0\n\n0 1 0\n\n1 1 1\n2 1 1\n") << 0 << 0 << 5;
-}
-
-void TestXYZPlotRender::parsePoints()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(int, columns);
-    QFETCH(int, rows);
-    QFETCH(int, errorLine);
-    TPointFile file;
-    int line = 0;
-    std::string error;
-    const bool ok = ParsePointText(text.constData(), text.constData() + text.size(), file, line, error);
-    QCOMPARE(ok, errorLine == 0);
-    if (!ok) {
-        QCOMPARE(line, errorLine);
-        QVERIFY(!error.empty());
-        return;
-    }
-    QCOMPARE(file.Columns, columns);
-    QCOMPARE(file.Rows, rows);
-    QCOMPARE(int(file.Points.size()), columns * rows);
-}
-
-// Every coordinate is the double nearest to its decimal text, as the C
-// library's strtod reads it: short decimals and exponents, and the forms
-// next to them that need the full conversion (many digits, large powers,
-// subnormals).
-void TestXYZPlotRender::numbersExact_data()
-{
-    QTest::addColumn<QByteArray>("number");
-    for (const char* n : {"0.844422", "-12.345678", "0", "-0", "7.", ".5", "-.25", "+3.5", "0.1", "0.3",
-                          "123456789", "9007199254740992", "9007199254740993", "0.1234567890123456789",
-                          "12345678901234567890", "0.00000000000000000000001", "9.560343e-01", "9.560343E+01",
-                          "-1e22", "1e23", "1e-22", "3.3e-23", "0.0000001e7", "5.e3", ".5E+2", "1e0022",
-                          "2e00001", "17e-5", "4.9e-324", "2.2250738585072011e-308", "1.7976931348623157e308",
-                          "9007199254740993e-3", "0.1e-21", "8.5e22", "1.e5", "-0.0e-3"})
-        QTest::newRow(n) << QByteArray(n);
-}
-
-void TestXYZPlotRender::numbersExact()
-{
-    QFETCH(QByteArray, number);
-    const QByteArray text = "1 " + number + " 2\n" + number + " 0 " + number;
-    TPointFile file;
-    int line = 0;
-    std::string error;
-    QVERIFY2(ParsePointText(text.constData(), text.constData() + text.size(), file, line, error), error.c_str());
-    QCOMPARE(int(file.Points.size()), 2);
-    const double expected = std::strtod(number.constData(), nullptr);
-    QVERIFY(std::isfinite(expected));
-    for (const double v : {file.Points[0].Y, file.Points[1].X, file.Points[1].Z})
-        QVERIFY2(std::memcmp(&v, &expected, sizeof v) == 0,
-                 qPrintable(QString::number(v, 'g', 17) + " != " + QString::number(expected, 'g', 17)));
-}
-
-// Read in pieces, cut at every place (one cut, and every pair of cuts), a
-// text gives what it gives read in one go: rows that run across a cut, a
-// blank or comment line at a cut, CRLF, and the first error in file order.
-void TestXYZPlotRender::parseInPieces_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("columns");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("errorLine");   // 0: no error
-    QTest::newRow("grid rows") << QByteArray("0 0 0\n1 0 0\n\n0 1 0\n1 1 1\n") << 2 << 2 << 0;
-    QTest::newRow("comment lines")
-        << QByteArray("# a\n0 0 0 # p\n# b\n1 0 0\n\n# c\n0 1 0\n1 1 1\n") << 2 << 2 << 0;
-    QTest::newRow("CRLF, blank lines of blanks") << QByteArray("0 0 0\r\n1 0 0\r\n \t\r\n\r\n0 1 0\r\n1 1 1\r\n")
-                                                 << 2 << 2 << 0;
-    QTest::newRow("blank lines first, no newline at the end") << QByteArray("\n\n0 0 0\n1 2 3") << 2 << 1 << 0;
-    QTest::newRow("error late") << QByteArray("0 0 0\n1 0 0\n\n0 1 0\n1 q 1\n") << 0 << 0 << 5;
-    QTest::newRow("two errors: the first counts") << QByteArray("0 0 0\n1 2\n0 1 0\n1 q 1\n") << 0 << 0 << 2;
-    QTest::newRow("short row found before a later error")
-        << QByteArray("0 0 0\n1 0 0\n\n0 1 0\n\n2 2 2 2\n") << 0 << 0 << 4;
-    QTest::newRow("error inside a short row") << QByteArray("0 0 0\n1 0 0\n\n0 1 0\n1 x 0\n\n") << 0 << 0 << 5;
-    QTest::newRow("long last row") << QByteArray("0 0 0\n\n# c\n0 1 0\n1 1 1\n") << 0 << 0 << 4;
-}
-
-void TestXYZPlotRender::parseInPieces()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(int, columns);
-    QFETCH(int, rows);
-    QFETCH(int, errorLine);
-    const TParse whole = ParseCut(text, {});
-    QCOMPARE(whole.Ok, errorLine == 0);
-    QCOMPARE(whole.Line, errorLine);
-    if (whole.Ok) {
-        QCOMPARE(whole.File.Columns, columns);
-        QCOMPARE(whole.File.Rows, rows);
-    }
-    for (int a = 0; a <= text.size(); ++a)
-        for (int b = a; b <= text.size(); ++b) {
-            const std::vector<int> cuts = a == b ? std::vector<int>{a} : std::vector<int>{a, b};
-            const TParse cut = ParseCut(text, cuts);
-            QVERIFY2(SameParse(cut, whole), qPrintable(QStringLiteral("cut at %1, %2: line %3 %4")
-                                                           .arg(a)
-                                                           .arg(b)
-                                                           .arg(cut.Line)
-                                                           .arg(QString::fromStdString(cut.Error))));
-        }
-}
-
-// A text large enough to be read in pieces on several threads: a grid of
-// 400 rows of 1000 points (5 MB), with faults planted on given lines.
-void TestXYZPlotRender::parseLargeText_data()
-{
-    QTest::addColumn<QList<int>>("faultyLines");   // 1-based; "x" in place of a number
-    QTest::addColumn<int>("errorLine");
-    QTest::newRow("no fault") << QList<int>{} << 0;
-    QTest::newRow("fault near the end") << QList<int>{390'123} << 390'123;
-    QTest::newRow("faults near both ends") << QList<int>{2'000, 399'000} << 2'000;
-}
-
-void TestXYZPlotRender::parseLargeText()
-{
-    QFETCH(QList<int>, faultyLines);
-    QFETCH(int, errorLine);
-    constexpr int Columns = 1000, Rows = 400;
-    QByteArray text;
-    int line = 0;
-    for (int r = 0; r < Rows; ++r) {
-        for (int c = 0; c < Columns; ++c) {
-            ++line;
-            text += faultyLines.contains(line) ? QByteArray("x") : QByteArray::number(c * 0.001, 'f', 3);
-            text += ' ' + QByteArray::number(r * 0.01, 'f', 2) + ' ' + QByteArray::number((c + r) % 7) + "\n";
-        }
-        ++line;
-        text += "\n";
-    }
-    QVERIFY(text.size() > 5'000'000);
-    TPointFile file;
-    int lineFound = 0;
-    std::string error;
-    const bool ok = ParsePointText(text.constData(), text.constData() + text.size(), file, lineFound, error);
-    QCOMPARE(ok, errorLine == 0);
-    QCOMPARE(lineFound, errorLine);
-    if (!ok)
-        return;
-    QCOMPARE(file.Columns, Columns);
-    QCOMPARE(file.Rows, Rows);
-    QCOMPARE(int(file.Points.size()), Columns * Rows);
-    const TXYZPoint last = file.Points.back();
-    QCOMPARE(last.X, 0.999);
-    QCOMPARE(last.Y, 3.99);
-    QCOMPARE(last.Z, double((999 + 399) % 7));
-    QCOMPARE(file.Points[Columns * 250 + 17].Y, 2.5);
-}
 
 void TestXYZPlotRender::badInput_data()
 {
@@ -443,6 +106,7 @@ void TestXYZPlotRender::matchesWidgetDrawing()
     Write(dir.filePath("pts.txt"), Grid3x2);
     // Options after --set apply to that set; the others may stand anywhere.
     QStringList all{"--set", "pts.txt"};
+    all += WidgetLook;
     all += args;
     all += QStringList{"-o", "out.png"};
     const RunResult r = Run(all, dir.path());
@@ -469,9 +133,10 @@ void TestXYZPlotRender::matchesWidgetDrawing()
         const uint v = hex.toUInt(nullptr, 16);
         return TColor(((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16));
     };
-    for (int i = 0; i + 1 < args.size(); i += 2) {
-        const QString& k = args[i];
-        const QString& v = args[i + 1];
+    const QStringList look = WidgetLook + args;
+    for (int i = 0; i + 1 < look.size(); i += 2) {
+        const QString& k = look[i];
+        const QString& v = look[i + 1];
         if (k == "--size") {
             plot.resize(v.section('x', 0, 0).toInt(), v.section('x', 1, 1).toInt());
         } else if (k == "--axis-style") {
@@ -514,13 +179,16 @@ void TestXYZPlotRender::matchesWidgetDrawing()
         } else if (k == "--point-size") {
             plot.SetPointSize(v.toInt());
         } else if (k == "--labels") {
-            plot.SetShowLabels(v == "on");
+            plot.SetShowLabels(v != "off");
         } else if (k == "--origin") {
             plot.SetShowOrigin(v == "on");
         } else if (k == "--fit") {
-            fit = v == "on";
+            fit = v != "off";
         } else if (k == "--vanishing-point") {
+            // In lengths of the longest edge, which is 1 here.
             plot.SetVanishingPoint(v.toDouble());
+        } else if (k == "--box-aspect") {
+            QCOMPARE(v, "data");
         } else {
             QFAIL(qPrintable("option not mirrored: " + k));
         }
@@ -539,7 +207,7 @@ void TestXYZPlotRender::singleMarkerPixels()
 {
     QTemporaryDir dir;
     Write(dir.filePath("one.txt"), "0.5 0.5 0.5\n");
-    const RunResult r = Run({"--set", "one.txt", "--pen", "FF0000", "--brush", "0000FF", "--point-size", "3",
+    const RunResult r = Run(WidgetLook + QStringList{"--set", "one.txt", "--pen", "FF0000", "--brush", "0000FF", "--point-size", "3",
                              "--ranges", "0,1,0,1,0,1", "--phi", "0", "--psi", "0", "--perspective", "off",
                              "--axis-style", "none", "--labels", "off", "--origin", "off", "--background",
                              "FFFFFF", "-o", "out.png"},
@@ -633,7 +301,8 @@ void TestXYZPlotRender::svgElements()
     QFETCH(QStringList, texts);
     QTemporaryDir dir;
     Write(dir.filePath("pts.txt"), Grid3x2);
-    const RunResult r = Run(QStringList{"--set", "pts.txt"} + args + QStringList{"-o", "plot.svg"}, dir.path());
+    const RunResult r =
+        Run(QStringList{"--set", "pts.txt"} + WidgetLook + args + QStringList{"-o", "plot.svg"}, dir.path());
     QVERIFY2(r.Exit == 0, qPrintable(r.Stderr));
     QString error;
     const TSvgContent svg = ReadSvg(ReadAll(dir.filePath("plot.svg")), &error);
@@ -707,7 +376,7 @@ void TestXYZPlotRender::pdfPage_data()
 {
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("mediaBox");
-    QTest::newRow("default, landscape") << QString() << "0 0 200 150";
+    QTest::newRow("default, landscape") << QString() << "0 0 800 600";
     QTest::newRow("portrait") << "150x400" << "0 0 150 400";
     QTest::newRow("large") << "1600x1200" << "0 0 1600 1200";
 }

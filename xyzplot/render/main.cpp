@@ -1,10 +1,14 @@
 // xyzplot-render: draws point sets through TXYZPlot into a PNG file, or
-// as vector elements into an SVG or PDF file with the same geometry.
+// as vector elements into an SVG or PDF file with the same geometry, with
+// tick labels in data units and titles around the plot.
 // Bad input gives one line on standard error naming the file and line (or
 // the argument) and exit status 2; no file is written then.
 
+#include "ImageCanvas.h"
 #include "PainterCanvas.h"
+#include "PlotFrame.h"
 #include "PointFile.h"
+#include "RenderOptions.h"
 #include "Txyzplot.h"
 
 #include <QApplication>
@@ -18,248 +22,38 @@
 #include <algorithm>
 #include <cstdio>
 #include <future>
+#include <limits>
 #include <memory>
-#include <optional>
 
 namespace {
 
-const char Usage[] =
-    "usage: xyzplot-render [options] -o OUT.png|OUT.svg|OUT.pdf\n"
-    "  -o FILE                    output; its extension chooses PNG, SVG or PDF\n"
-    "  --size WxH                 image size in pixels, page size in points (200x150)\n"
-    "  --phi R, --theta R, --psi R  angles in radians (5.3, 0, 0.2)\n"
-    "  --perspective on|off       perspective projection (on)\n"
-    "  --vanishing-point V        distance of the eye, in data units (100)\n"
-    "  --axis-style box|xyz|xyzplane|boxplane|none   (box)\n"
-    "  --ranges XMIN,XMAX,YMIN,YMAX,ZMIN,ZMAX   fixed ranges (default: fitted to the data)\n"
-    "  --fit on|off               fit the box to the image (on)\n"
-    "  --point-size N             marker half-size, 1..10 (1)\n"
-    "  --origin on|off            cross at the data origin (on)\n"
-    "  --labels on|off            value labels (on)\n"
-    "  --label-format general|exponent|fixed|number|currency   (general)\n"
-    "  --label-precision N        label precision (4)\n"
-    "  --background RRGGBB        background colour (FFFFFF)\n"
-    "  --set FILE                 a point set: lines \"x y z\", a blank line ends a grid row;\n"
-    "                             - reads it from standard input (once)\n"
-    "    --style markers|polyline|markers+polyline|mesh|surface   (markers)\n"
-    "    --pen RRGGBB             line and marker outline colour (000000)\n"
-    "    --brush RRGGBB           marker and surface fill colour (0000FF)\n";
+using TRanges = std::array<double, 6>;   // XMIN, XMAX, YMIN, YMAX, ZMIN, ZMAX
 
-struct SetOptions {
-    QString File;
-    TXYZDrawStyle Style = dsMarkers;
-    TColor Pen = 0x000000;
-    TColor Brush = 0xFF0000;   // blue
-};
-
-enum class TOutputType { Png, Svg, Pdf };
-
-struct Options {
-    int Width = 200, Height = 150;
-    double Phi = 5.3, Theta = 0.0, Psi = 0.2;
-    bool Perspective = true;
-    double VanishingPoint = 100;
-    T3DAxisStyle AxisStyle = asBox;
-    std::optional<std::array<double, 6>> Ranges;
-    bool Fit = true;
-    int PointSize = 1;
-    bool Origin = true;
-    bool Labels = true;
-    TStringFloatFormat LabelFormat = sffGeneral;
-    int LabelPrecision = 4;
-    TColor Background = 0xFFFFFF;
-    std::vector<SetOptions> Sets;
-    QString Output;
-    TOutputType OutputType = TOutputType::Png;
-};
-
-const QString StdinName = QStringLiteral("-");
-
-struct BadInput {
-    QString Message;
-};
-
-[[noreturn]] void Fail(const QString& message)
+const char* StyleName(TXYZDrawStyle style)
 {
-    throw BadInput{message};
+    return style == dsMesh ? "mesh" : "surface";
 }
 
-class ArgReader {
-public:
-    explicit ArgReader(QStringList args) : Args(std::move(args)) {}
-    bool AtEnd() const { return Index >= Args.size(); }
-    QString Next() { return Args[Index++]; }
-    int Position() const { return Index; }   // 1-based number of the last argument taken
-    QString Value(const QString& option)
-    {
-        if (AtEnd())
-            Fail(QStringLiteral("argument %1: %2 needs a value").arg(Index).arg(option));
-        return Next();
+// Line of the first point of a text, for messages about its first row.
+int FirstPointLine(const char* p, const char* end)
+{
+    for (int line = 1; p < end; ++line) {
+        const char* eol = std::find(p, end, '\n');
+        const char* q = p;
+        while (q < eol && (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\f' || *q == '\v'))
+            ++q;
+        if (q < eol && *q != '#')
+            return line;
+        p = eol < end ? eol + 1 : end;
     }
-    [[noreturn]] void Bad(const QString& option, const QString& value, const char* what)
-    {
-        Fail(QStringLiteral("argument %1: %2 %3: %4").arg(Index).arg(option, value, QString::fromLatin1(what)));
-    }
-
-private:
-    QStringList Args;
-    int Index = 0;
-};
-
-double ToDouble(ArgReader& r, const QString& option)
-{
-    const QString v = r.Value(option);
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        r.Bad(option, v, "is not a number");
-    return d;
+    return 1;
 }
 
-int ToInt(ArgReader& r, const QString& option)
+// A set's points, refused when the file holds none or when a mesh or surface
+// is asked of points that are no grid.
+TPointFile ReadSet(const TSetOptions& options)
 {
-    const QString v = r.Value(option);
-    bool ok = false;
-    const int i = v.toInt(&ok);
-    if (!ok)
-        r.Bad(option, v, "is not a whole number");
-    return i;
-}
-
-bool ToOnOff(ArgReader& r, const QString& option)
-{
-    const QString v = r.Value(option);
-    if (v == QLatin1String("on"))
-        return true;
-    if (v == QLatin1String("off"))
-        return false;
-    r.Bad(option, v, "must be on or off");
-}
-
-TColor ToColor(ArgReader& r, const QString& option)
-{
-    const QString v = r.Value(option);
-    bool ok = v.size() == 6;
-    const uint rgb = ok ? v.toUInt(&ok, 16) : 0;
-    if (!ok)
-        r.Bad(option, v, "must be RRGGBB in hex");
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
-
-template <typename T, size_t N>
-T ToChoice(ArgReader& r, const QString& option, const std::pair<const char*, T> (&choices)[N])
-{
-    const QString v = r.Value(option);
-    for (const auto& [name, value] : choices)
-        if (v == QLatin1String(name))
-            return value;
-    r.Bad(option, v, "is not one of the choices");
-}
-
-Options ParseArgs(const QStringList& args)
-{
-    static const std::pair<const char*, T3DAxisStyle> axisStyles[] = {
-        {"box", asBox}, {"xyz", asXYZ}, {"xyzplane", asXYZPlane}, {"boxplane", asBoxAndPlane}, {"none", asNone}};
-    static const std::pair<const char*, TStringFloatFormat> formats[] = {
-        {"general", sffGeneral}, {"exponent", sffExponent}, {"fixed", sffFixed},
-        {"number", sffNumber},   {"currency", sffCurrency}};
-    static const std::pair<const char*, TXYZDrawStyle> styles[] = {
-        {"markers", dsMarkers}, {"polyline", dsPolyline}, {"markers+polyline", dsMarkersAndPolyline},
-        {"mesh", dsMesh},       {"surface", dsSurface}};
-
-    Options o;
-    ArgReader r(args);
-    const auto currentSet = [&](const QString& option) -> SetOptions& {
-        if (o.Sets.empty())
-            Fail(QStringLiteral("argument %1: %2 must follow a --set FILE").arg(r.Position()).arg(option));
-        return o.Sets.back();
-    };
-    while (!r.AtEnd()) {
-        const QString a = r.Next();
-        if (a == QLatin1String("-o")) {
-            o.Output = r.Value(a);
-            static const std::pair<const char*, TOutputType> types[] = {
-                {".png", TOutputType::Png}, {".svg", TOutputType::Svg}, {".pdf", TOutputType::Pdf}};
-            const auto type = std::find_if(std::begin(types), std::end(types), [&](const auto& t) {
-                return o.Output.endsWith(QLatin1String(t.first), Qt::CaseInsensitive);
-            });
-            if (type == std::end(types))
-                r.Bad(a, o.Output, "must end in .png, .svg or .pdf");
-            o.OutputType = type->second;
-        } else if (a == QLatin1String("--size")) {
-            const QString v = r.Value(a);
-            const QStringList wh = v.split(QLatin1Char('x'));
-            bool okW = false, okH = false;
-            if (wh.size() == 2) {
-                o.Width = wh[0].toInt(&okW);
-                o.Height = wh[1].toInt(&okH);
-            }
-            if (!okW || !okH || o.Width < 1 || o.Height < 1 || o.Width > 16384 || o.Height > 16384)
-                r.Bad(a, v, "must be WxH, each 1..16384");
-        } else if (a == QLatin1String("--phi")) {
-            o.Phi = ToDouble(r, a);
-        } else if (a == QLatin1String("--theta")) {
-            o.Theta = ToDouble(r, a);
-        } else if (a == QLatin1String("--psi")) {
-            o.Psi = ToDouble(r, a);
-        } else if (a == QLatin1String("--perspective")) {
-            o.Perspective = ToOnOff(r, a);
-        } else if (a == QLatin1String("--vanishing-point")) {
-            o.VanishingPoint = ToDouble(r, a);
-        } else if (a == QLatin1String("--axis-style")) {
-            o.AxisStyle = ToChoice(r, a, axisStyles);
-        } else if (a == QLatin1String("--ranges")) {
-            const QString v = r.Value(a);
-            const QStringList parts = v.split(QLatin1Char(','));
-            std::array<double, 6> ranges{};
-            bool ok = parts.size() == 6;
-            for (int i = 0; ok && i < 6; ++i) {
-                ranges[i] = parts[i].toDouble(&ok);
-                ok = ok && std::isfinite(ranges[i]);
-            }
-            if (!ok)
-                r.Bad(a, v, "must be six numbers XMIN,XMAX,YMIN,YMAX,ZMIN,ZMAX");
-            o.Ranges = ranges;
-        } else if (a == QLatin1String("--fit")) {
-            o.Fit = ToOnOff(r, a);
-        } else if (a == QLatin1String("--point-size")) {
-            o.PointSize = ToInt(r, a);
-        } else if (a == QLatin1String("--origin")) {
-            o.Origin = ToOnOff(r, a);
-        } else if (a == QLatin1String("--labels")) {
-            o.Labels = ToOnOff(r, a);
-        } else if (a == QLatin1String("--label-format")) {
-            o.LabelFormat = ToChoice(r, a, formats);
-        } else if (a == QLatin1String("--label-precision")) {
-            o.LabelPrecision = ToInt(r, a);
-        } else if (a == QLatin1String("--background")) {
-            o.Background = ToColor(r, a);
-        } else if (a == QLatin1String("--set")) {
-            const QString file = r.Value(a);
-            if (file == StdinName && std::any_of(o.Sets.begin(), o.Sets.end(),
-                                                 [](const SetOptions& s) { return s.File == StdinName; }))
-                r.Bad(a, file, "standard input can be read only once");
-            o.Sets.push_back({file});
-        } else if (a == QLatin1String("--style")) {
-            SetOptions& set = currentSet(a);
-            set.Style = ToChoice(r, a, styles);
-        } else if (a == QLatin1String("--pen")) {
-            SetOptions& set = currentSet(a);
-            set.Pen = ToColor(r, a);
-        } else if (a == QLatin1String("--brush")) {
-            SetOptions& set = currentSet(a);
-            set.Brush = ToColor(r, a);
-        } else {
-            Fail(QStringLiteral("argument %1: unknown option '%2' (see --help)").arg(r.Position()).arg(a));
-        }
-    }
-    if (o.Output.isEmpty())
-        Fail(QStringLiteral("no output file: give -o OUT.png"));
-    return o;
-}
-
-TPointFile ReadSet(const QString& path)
-{
+    const QString& path = options.File;
     const bool fromStdin = path == StdinName;
     const QString name = fromStdin ? QStringLiteral("standard input") : path;
     QFile file;
@@ -271,7 +65,7 @@ TPointFile ReadSet(const QString& path)
         opened = file.open(QIODevice::ReadOnly);
     }
     if (!opened)
-        Fail(QStringLiteral("%1: cannot read: %2").arg(name, file.errorString()));
+        FailInput(QStringLiteral("%1: cannot read: %2").arg(name, file.errorString()));
     // A regular file is read where the system keeps it, without a copy;
     // standard input and other streams are read into memory.
     const char* begin = nullptr;
@@ -285,7 +79,7 @@ TPointFile ReadSet(const QString& path)
         file.unsetError();   // a file that cannot be mapped is read
         text = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            Fail(QStringLiteral("%1: cannot read: %2").arg(name, file.errorString()));
+            FailInput(QStringLiteral("%1: cannot read: %2").arg(name, file.errorString()));
         begin = text.constData();
         size = text.size();
     }
@@ -293,8 +87,64 @@ TPointFile ReadSet(const QString& path)
     int line = 0;
     std::string error;
     if (!ParsePointText(begin, begin + size, set, line, error))
-        Fail(QStringLiteral("%1:%2: %3").arg(name).arg(line).arg(QString::fromStdString(error)));
+        FailInput(QStringLiteral("%1:%2: %3").arg(name).arg(line).arg(QString::fromStdString(error)));
+    if (set.Points.empty())
+        FailInput(QStringLiteral("%1: no points (a point is a line \"x y z\"; '#' starts a comment)").arg(name));
+    if ((options.Style == dsMesh || options.Style == dsSurface) && (set.Rows < 2 || set.Columns < 2)) {
+        const QString holds = set.Rows < 2 ? QStringLiteral("row 1 holds all %1 points").arg(set.Points.size())
+                                           : QStringLiteral("row 1 holds 1 point");
+        FailInput(QStringLiteral("%1:%2: --style %3 needs a grid of at least 2 rows of 2 points, rows "
+                                 "separated by a blank line; %4")
+                      .arg(name)
+                      .arg(FirstPointLine(begin, begin + size))
+                      .arg(QLatin1String(StyleName(options.Style)), holds));
+    }
     return set;
+}
+
+// The data's ranges as the plot's auto-scaling finds them: an axis without
+// extent gets one unit on either side.
+TRanges DataRanges(const std::vector<TPointFile>& files)
+{
+    constexpr double Big = std::numeric_limits<double>::max();
+    TRanges r{Big, -Big, Big, -Big, Big, -Big};
+    for (const TPointFile& f : files)
+        for (const TXYZPoint& p : f.Points) {
+            r[0] = std::min(r[0], p.X);
+            r[1] = std::max(r[1], p.X);
+            r[2] = std::min(r[2], p.Y);
+            r[3] = std::max(r[3], p.Y);
+            r[4] = std::min(r[4], p.Z);
+            r[5] = std::max(r[5], p.Z);
+        }
+    for (int a = 0; a < 3; ++a)
+        if (r[2 * a] == r[2 * a + 1]) {
+            r[2 * a] -= 1;
+            r[2 * a + 1] += 1;
+        }
+    return r;
+}
+
+// Plot units per data unit on each axis: the box gets the asked proportions
+// with its longest edge 1 long, or with no aspect keeps the data's units.
+std::array<double, 3> AxisScales(const TRanges& r, const std::optional<std::array<double, 3>>& aspect)
+{
+    if (!aspect)
+        return {1, 1, 1};
+    const double longest = std::max({(*aspect)[0], (*aspect)[1], (*aspect)[2]});
+    std::array<double, 3> k;
+    for (int a = 0; a < 3; ++a)
+        k[a] = (*aspect)[a] / longest / (r[2 * a + 1] - r[2 * a]);
+    return k;
+}
+
+void ScalePoints(std::vector<TPointFile>& files, const std::array<double, 3>& k)
+{
+    if (k == std::array<double, 3>{1, 1, 1})
+        return;
+    for (TPointFile& f : files)
+        for (TXYZPoint& p : f.Points)
+            p = {p.X * k[0], p.Y * k[1], p.Z * k[2]};
 }
 
 // A picture of at most 256 colours (as plots mostly are) as an indexed
@@ -333,28 +183,55 @@ QImage WithPalette(const QImage& picture)
     return indexed;
 }
 
-// The plot as vector elements on a painter over an SVG or PDF device whose
-// units are the picture's pixels.
-bool DrawVector(TXYZPlot& plot, QPaintDevice& device, int width, int height)
+
+// The widget's drawing in the plot's place, the frame around it.
+bool DrawVector(TXYZPlot& plot, const TFrameLayout& frame, const TRenderOptions& o, QPaintDevice& device)
 {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    const QRect place = frame.Plot;
     {
         TPainterCanvas canvas(painter);
-        plot.RenderTo(canvas, width, height);
+        if (place != QRect(0, 0, o.Width, o.Height)) {
+            canvas.SetBrushColor(o.Background);
+            canvas.FillRect(0, 0, o.Width, o.Height);
+            canvas.Finish();
+            painter.translate(place.topLeft());
+        }
+        plot.RenderTo(canvas, place.width(), place.height());
+    }
+    painter.resetTransform();
+    {
+        TPainterCanvas canvas(painter);
+        DrawFrame(frame, plot.font(), plot.Scene(1, 1).TextColor, plot.BoxColor(), o.Background, canvas);
     }
     return painter.end();
 }
 
+QImage DrawRaster(TXYZPlot& plot, const TFrameLayout& frame, const TRenderOptions& o)
+{
+    plot.SyncBitmapSize();
+    plot.UpdatePlot();
+    if (frame.Plot == QRect(0, 0, o.Width, o.Height) && frame.Texts.empty())
+        return plot.Bitmap();
+    QImage picture(o.Width, o.Height, QImage::Format_RGB32);
+    picture.fill(TPainterCanvas::ToQColor(o.Background));
+    {
+        QPainter painter(&picture);
+        painter.drawImage(frame.Plot.topLeft(), plot.Bitmap());
+    }
+    TImageCanvas canvas(picture);
+    DrawFrame(frame, plot.font(), plot.Scene(1, 1).TextColor, plot.BoxColor(), o.Background, canvas);
+    return picture;
+}
+
 // Writes the picture in the output's format; false if it cannot be written.
-bool WritePicture(TXYZPlot& plot, const Options& o, QSaveFile& out)
+bool WritePicture(TXYZPlot& plot, const TFrameLayout& frame, const TRenderOptions& o, QSaveFile& out)
 {
     switch (o.OutputType) {
     case TOutputType::Png:
-        plot.SyncBitmapSize();
-        plot.UpdatePlot();
-        return WithPalette(plot.Bitmap()).save(&out, "PNG");
+        return WithPalette(DrawRaster(plot, frame, o)).save(&out, "PNG");
     case TOutputType::Svg: {
         QSvgGenerator svg;
         svg.setOutputDevice(&out);
@@ -363,7 +240,7 @@ bool WritePicture(TXYZPlot& plot, const Options& o, QSaveFile& out)
         // One pixel is one CSS pixel.
         svg.setResolution(96);
         svg.setTitle(QStringLiteral("xyzplot-render"));
-        return DrawVector(plot, svg, o.Width, o.Height);
+        return DrawVector(plot, frame, o, svg);
     }
     case TOutputType::Pdf: {
         // One pixel is one point.
@@ -373,7 +250,7 @@ bool WritePicture(TXYZPlot& plot, const Options& o, QSaveFile& out)
                                                 QPageSize::ExactMatch),
                                       QPageLayout::Portrait, QMarginsF()));
         pdf.setCreator(QStringLiteral("xyzplot-render"));
-        return DrawVector(plot, pdf, o.Width, o.Height);
+        return DrawVector(plot, frame, o, pdf);
     }
     }
     return false;
@@ -398,29 +275,35 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        std::fputs(Usage, stdout);
+        std::fputs(RenderUsage, stdout);
         return 0;
     }
     try {
-        const Options o = ParseArgs(args);
+        const TRenderOptions o = ParseRenderArgs(args);
         // Qt takes the first thread that uses it for the application's thread; the reading
         // thread's files are Qt objects, so this thread is made known to Qt first.
         QThread::currentThread();
         // The point files are read while Qt starts.
         std::future<std::vector<TPointFile>> reading = std::async(std::launch::async, [&o] {
             std::vector<TPointFile> files;
-            for (const SetOptions& s : o.Sets)
-                files.push_back(ReadSet(s.File));
+            for (const TSetOptions& s : o.Sets)
+                files.push_back(ReadSet(s));
             return files;
         });
         int qtArgc = 1;
         QApplication app(qtArgc, argv);
         std::vector<TPointFile> files = reading.get();
 
+        const TRanges ranges = o.Ranges ? *o.Ranges : DataRanges(files);
+        const std::array<double, 3> k = AxisScales(ranges, o.BoxAspect);
+        ScalePoints(files, k);
+        double longest = 0;
+        for (int a = 0; a < 3; ++a)
+            longest = std::max(longest, (ranges[2 * a + 1] - ranges[2 * a]) * k[a]);
+
         std::vector<TXYZPointSet> sets(files.size());
         TXYZPlot plot;
         plot.SetAutoRedraw(false);
-        plot.resize(o.Width, o.Height);
         plot.SetColor(o.Background);
         for (size_t i = 0; i < files.size(); ++i) {
             TXYZPointSet& set = sets[i];
@@ -437,35 +320,42 @@ int main(int argc, char** argv)
         plot.SetTheta(o.Theta);
         plot.SetPsi(o.Psi);
         plot.SetPerspectiveOn(o.Perspective);
-        plot.SetVanishingPoint(o.VanishingPoint);
+        plot.SetVanishingPoint(o.VanishingPoint * longest);
         plot.SetAxisStyle(o.AxisStyle);
         plot.SetPointSize(o.PointSize);
         plot.SetShowOrigin(o.Origin);
-        plot.SetShowLabels(o.Labels);
+        plot.SetShowLabels(o.Labels == TLabels::Ends);
         plot.SetXLabelFormat(o.LabelFormat);
         plot.SetYLabelFormat(o.LabelFormat);
         plot.SetZLabelFormat(o.LabelFormat);
         plot.SetXLabelPrecision(o.LabelPrecision);
         plot.SetYLabelPrecision(o.LabelPrecision);
         plot.SetZLabelPrecision(o.LabelPrecision);
-        if (o.Ranges) {
-            const auto& r = *o.Ranges;
-            plot.SetXMin(r[0]);
-            plot.SetXMax(r[1]);
-            plot.SetYMin(r[2]);
-            plot.SetYMax(r[3]);
-            plot.SetZMin(r[4]);
-            plot.SetZMax(r[5]);
-        } else {
-            plot.SetAutoScale(true);
-        }
+        plot.SetXMin(ranges[0] * k[0]);
+        plot.SetXMax(ranges[1] * k[0]);
+        plot.SetYMin(ranges[2] * k[1]);
+        plot.SetYMax(ranges[3] * k[1]);
+        plot.SetZMin(ranges[4] * k[2]);
+        plot.SetZMax(ranges[5] * k[2]);
         // Also turns about the middle of the ranges.
-        plot.SetFitToScreen(o.Fit);
+        plot.SetFitToScreen(o.Fit != TFit::Off);
+
+        TFrameInput in;
+        in.Geometry = plot.Geometry();
+        in.Scale = k;
+        in.Picture = QSize(o.Width, o.Height);
+        in.Font = plot.font();
+        in.TickLabels = o.Labels == TLabels::Ticks;
+        in.KeepProportions = o.Fit == TFit::Keep;
+        in.Title = o.Title;
+        in.AxisTitles = o.AxisTitles;
+        const TFrameLayout frame = LayOutFrame(in);
+        plot.resize(frame.Plot.size());
 
         QSaveFile out(o.Output);
-        if (!out.open(QIODevice::WriteOnly) || !WritePicture(plot, o, out) || !out.commit())
-            Fail(QStringLiteral("%1: cannot write: %2").arg(o.Output, out.errorString()));
-    } catch (const BadInput& e) {
+        if (!out.open(QIODevice::WriteOnly) || !WritePicture(plot, frame, o, out) || !out.commit())
+            FailInput(QStringLiteral("%1: cannot write: %2").arg(o.Output, out.errorString()));
+    } catch (const TBadInput& e) {
         std::fprintf(stderr, "xyzplot-render: %s\n", qPrintable(e.Message));
         return 2;
     }
