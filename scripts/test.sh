@@ -3,12 +3,16 @@
 # then the program and the suite again with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), then the fuzz targets (build-fuzz/), each
 # replaying its saved inputs and fuzzing for a short while. Arguments go to the Release
-# run only, which is then the only one (e.g. `bash scripts/test.sh -R photo`).
+# run only, which is then the only one (e.g. `bash scripts/test.sh -R photo`). At the
+# end it names every test part that was skipped, and why, and counts them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/skips.sh
 bash scripts/build.sh
 if [ $# -gt 0 ]; then
-  exec ctest --preset default "$@"
+  ctest --preset default "$@"
+  report_skips build
+  exit 0
 fi
 ctest --preset default
 
@@ -19,3 +23,9 @@ for preset in asan fuzz; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+echo "== Skipped test parts =="
+for folder in build build-asan build-fuzz; do
+  report_skips "$folder"
+done
+echo "Skipped in all: $SKIPPED_TOTAL"
