@@ -243,26 +243,23 @@ void TestMainWindow::exceptionFromHandlerShowsOneBox()
     FixtureDisc disc;
     ShellRecorder shell;
     MessageBoxCatcher boxes;
-    // The window lives within the throwing dispatch: the unwinding leaves the counts of
-    // guarded pointers to its buttons behind.
-    ThrowingDispatch([&] {
-        TForm1 form;
-        form.show();
-        connect(form.ui.ExploreButton, &QAbstractButton::clicked, &form,
-                [] { throw std::runtime_error("Cannot open file \"x.txt\": No such file or directory"); });
-        QTest::mouseClick(form.ui.ExploreButton, Qt::LeftButton);
-        QTRY_COMPARE(boxes.Boxes().size(), size_t(1));
-        QCOMPARE(boxes.Boxes()[0].text, QStringLiteral("Cannot open file \"x.txt\": No such file or directory."));
-        QCOMPARE(boxes.Boxes()[0].caption, QStringLiteral("Quorrin CD"));
-        QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
-        QTest::qWait(50);
-        QCOMPARE(boxes.Boxes().size(), size_t(1));
+    TForm1 form;
+    form.show();
+    connect(form.ui.ExploreButton, &QAbstractButton::clicked, &form,
+            [] { throw std::runtime_error("Cannot open file \"x.txt\": No such file or directory"); });
+    // Only the throwing click is outside the leak check.
+    ThrowingDispatch([&] { QTest::mouseClick(form.ui.ExploreButton, Qt::LeftButton); });
+    QTRY_COMPARE(boxes.Boxes().size(), size_t(1));
+    QCOMPARE(boxes.Boxes()[0].text, QStringLiteral("Cannot open file \"x.txt\": No such file or directory."));
+    QCOMPARE(boxes.Boxes()[0].caption, QStringLiteral("Quorrin CD"));
+    QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::Critical);
+    QTest::qWait(50);
+    QCOMPARE(boxes.Boxes().size(), size_t(1));
 
-        // The program goes on.
-        QTest::mouseClick(form.ui.DocButton, Qt::LeftButton);
-        QCOMPARE(shell.Requests().size(), size_t(2));
-        QVERIFY(form.isVisible());
-    });
+    // The program goes on.
+    QTest::mouseClick(form.ui.DocButton, Qt::LeftButton);
+    QCOMPARE(shell.Requests().size(), size_t(2));
+    QVERIFY(form.isVisible());
 }
 
 void TestMainWindow::galleryThatCannotOpenShowsTheError()

@@ -9,6 +9,7 @@
 #include "JpegMaking.h"
 #include "Main.h"
 #include "MessageBoxCatcher.h"
+#include "ObjectCount.h"
 #include "PhotoGallery.h"
 #include "ProcessUsage.h"
 #include "Publications.h"
@@ -173,6 +174,7 @@ void TestLongUse::windowsOpenedAndClosed()
     for (int i = 0; i < kWarmUpOpenings; ++i)
         opened += openOnce();
     const int widgetsBefore = int(QApplication::allWidgets().size());
+    const ObjectCount applicationBefore = CountUnder(qApp), windowBefore = CountUnder(&form);
     const long residentBefore = TrimmedResidentKb();
     for (int i = kWarmUpOpenings; i < kOpenings; ++i)
         opened += openOnce();
@@ -188,6 +190,11 @@ void TestLongUse::windowsOpenedAndClosed()
     QCOMPARE(requests + int(shell.Requests().size()), requestsEach * kOpenings);
     QVERIFY(boxes.Boxes().empty());
     QCOMPARE(int(QApplication::allWidgets().size()), widgetsBefore);
+    const ObjectCount applicationAfter = CountUnder(qApp), windowAfter = CountUnder(&form);
+    QCOMPARE(applicationAfter.objects, applicationBefore.objects);
+    QCOMPARE(applicationAfter.connections, applicationBefore.connections);
+    QCOMPARE(windowAfter.objects, windowBefore.objects);
+    QCOMPARE(windowAfter.connections, windowBefore.connections);
     QVERIFY(!QApplication::activeModalWidget());
     CheckGrowth(residentBefore, residentAfter);
 }
