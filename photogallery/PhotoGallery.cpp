@@ -49,6 +49,8 @@ TPhotoForm::TPhotoForm(QWidget *owner)
     setFixedSize(742, 523);
     move(134, 134); // the designed place on the screen, not centred
     SetMemoLook(ui.Memo1);
+    // The unit line shows the index's text as it is: never read as markup.
+    ui.UnitLabel->setTextFormat(Qt::PlainText);
     ChainTabOrder({ui.CatGroup, ui.SubTypesListBox, ui.jpgListBox, ui.Memo1});
 
     connect(ui.CatGroup, &RadioGroup::Click, this, &TPhotoForm::CatGroupClick);
@@ -147,9 +149,11 @@ void TPhotoForm::jpgListBoxClick()
         return;
     const std::string name(m_photoNames[std::size_t(index)]);
     const std::string relative = std::string(PhotoFolder) + name;
-    // A name from the disc's index may lead anywhere on the disc, never off it.
+    // A name from the disc's index may lead anywhere on the disc, never off it; an
+    // absolute name (a leading separator or a drive) counts as missing, not joined.
     // The path is resolved (its case matched on the disc) once, for the test and the load.
-    const std::string path = StaysOnDisc(relative) ? NativePath(CdRoot() + relative) : std::string();
+    const bool onDisc = !IsRootedPath(name) && StaysOnDisc(relative);
+    const std::string path = onDisc ? NativePath(CdRoot() + relative) : std::string();
     if (path.empty() || !IsRegularFile(path)) {
         ShowMessage("Yikes! File does not exist");
         return;

@@ -13,9 +13,6 @@ namespace {
 
 // A lookup list is a few thousand short lines at most; anything near this is not one.
 constexpr std::size_t kMaxLookupFile = 256u << 20;
-// Each entry costs some hundred bytes once a window lists it, so the number of lines is
-// bounded too (a file of empty lines would otherwise cost gigabytes).
-constexpr std::size_t kMaxLookupLines = 1u << 20;
 
 // The whole of a small file, or std::runtime_error naming it.
 std::string ReadWholeFile(const std::string &path)
@@ -75,10 +72,7 @@ void PhotoCatalogue::LoadLookupLists()
     for (int list = 0; list < ListCount; ++list) {
         const std::string path = NativePath(CdRoot() + GalleryFolder + ListFiles[std::size_t(list)]);
         const std::string bytes = ReadWholeFile(path);
-        // A CR LF, a lone CR or a lone LF ends one entry: there are at least this many.
-        const auto lines = std::max(std::count(bytes.begin(), bytes.end(), '\n'),
-                                    std::count(bytes.begin(), bytes.end(), '\r'));
-        if (std::size_t(lines) > kMaxLookupLines)
+        if (CountLookupLines(bytes) > MaxLookupLines)
             throw std::runtime_error("File \"" + path + "\" has too many lines for a lookup list");
         m_lists[std::size_t(list)] = SplitLookupList(bytes);
     }
@@ -96,6 +90,19 @@ std::vector<std::string> PhotoCatalogue::SplitLookupList(std::string_view bytes)
         if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
             ++end;
         start = end + 1;
+    }
+    return lines;
+}
+
+std::size_t PhotoCatalogue::CountLookupLines(std::string_view bytes)
+{
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find_first_of("\r\n", at);
+        ++lines;
+        if (end == std::string_view::npos)
+            break;
+        at = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
 }

@@ -63,6 +63,16 @@ struct IndexProblem {
     Kind kind;
 };
 
+// The most entries a lookup list may hold: each costs some hundred bytes once a window
+// lists it, so a file of empty lines would otherwise cost gigabytes.
+inline constexpr std::size_t MaxLookupLines = 1u << 20;
+
+// The most bytes of index text kept: 64 MiB, some 250,000 records of the usual length
+// (a 100,000-record index is about 25 MB). A larger index is refused before it is read
+// (or when its text passes the bound, for a file that grows or does not tell its size),
+// so that a file of separators cannot make millions of records.
+inline constexpr std::size_t MaxIndexBytes = 64u << 20;
+
 // The most characters an index line may hold before its line feed.
 inline constexpr std::size_t MaxIndexLine = 511;
 
@@ -103,7 +113,8 @@ public:
     // Reads CdRoot() + GalleryFolder + "photo_gallery.txt", appending its records.
     // False when the file cannot be opened (no records then). Throws std::runtime_error
     // "Token not found in "photo_gallery.txt", line N" for a line that cannot be cut
-    // into a record; the records read so far stay.
+    // into a record (the records read so far stay), and "File "photo_gallery.txt" is too
+    // large for a photo index" for one over MaxIndexBytes.
     bool ReadPhotoIndex();
 
     // The same reading over bytes already in memory (tests, fuzzing, benchmarks).
@@ -125,6 +136,9 @@ public:
     // Fills one list from a file's bytes: lines end at CR LF, a lone CR or a lone LF;
     // entries are kept exactly as written.
     static std::vector<std::string> SplitLookupList(std::string_view bytes);
+
+    // How many entries SplitLookupList makes of `bytes`, without making them.
+    static std::size_t CountLookupLines(std::string_view bytes);
 
     // The FileName of every record whose field `column` (0 to 11) equals `key` without
     // regard to case, in record order. A column outside 0 to 11 matches nothing.

@@ -21,6 +21,11 @@ namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
+[[noreturn]] void IndexTooLarge()
+{
+    throw std::runtime_error(std::string("File \"") + PhotoIndexFile + "\" is too large for a photo index");
+}
+
 // Drops every carriage return from `size` bytes at `text`; returns the size left.
 std::size_t DropCarriageReturns(char *text, std::size_t size)
 {
@@ -95,6 +100,8 @@ public:
             m_ended = true;
         }
         m_filled += size;
+        if (m_filled - m_start > MaxIndexBytes)
+            IndexTooLarge();
         if (m_skipping)
             SkipOverlongLine();
         else
@@ -419,7 +426,10 @@ bool PhotoCatalogue::ReadFile(std::vector<IndexProblem> *problems)
     // A sparse file holds no more text than its allocated blocks: the size hint (what
     // the reader reserves at once) is the smaller of the two.
     const std::size_t allocated = std::size_t(st.st_blocks) * 512u;
-    IndexReader reader(*this, std::min(std::size_t(st.st_size), allocated), problems);
+    const std::size_t sizeHint = std::min(std::size_t(st.st_size), allocated);
+    if (sizeHint > MaxIndexBytes)
+        IndexTooLarge();
+    IndexReader reader(*this, sizeHint, problems);
     for (;;) {
         // A hole of a sparse file reads as zeros, which end no line: inside an over-long
         // line reading jumps to the next data, and the line ends with the file when

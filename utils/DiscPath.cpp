@@ -153,14 +153,18 @@ std::string NativePath(const std::string &discPath)
     return result;
 }
 
+bool IsRootedPath(std::string_view path)
+{
+    const bool drive = path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+    return drive || (!path.empty() && (path.front() == '/' || path.front() == '\\'));
+}
+
 bool StaysOnDisc(const std::string &relativePath)
 {
     const auto isSeparator = [](char c) { return c == '/' || c == '\\'; };
     if (relativePath.empty())
         return true;
-    const bool drive = relativePath.size() >= 2 && std::isalpha(static_cast<unsigned char>(relativePath[0]))
-                       && relativePath[1] == ':';
-    if (drive || isSeparator(relativePath.front()))
+    if (IsRootedPath(relativePath))
         return false;
     int depth = 0;
     std::size_t pos = 0;

@@ -4,6 +4,7 @@
 // such a text into a path of this file system.
 
 #include <string>
+#include <string_view>
 
 // The folder that holds the running executable, ending in '/'. Asked afresh at every
 // call; nothing caches it.
@@ -26,6 +27,10 @@ void OverrideExecutablePathForTesting(const std::string &executablePath);
 // folder's entries, reading the folder once. Components that match nothing are kept as
 // written.
 std::string NativePath(const std::string &discPath);
+
+// True when a path is absolute as Windows or Linux write it: a leading separator ('\\' or
+// '/') or a drive letter ("D:").
+bool IsRootedPath(std::string_view path);
 
 // True when a path relative to the disc root ('\\' or '/' separators) stays on the disc:
 // it is not absolute (no leading separator, no drive letter) and its ".." components

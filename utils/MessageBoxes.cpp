@@ -10,6 +10,7 @@ void SimpleMessageBox(const QString &text, const QString &caption)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName("SimpleMessageBox");
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -25,6 +26,7 @@ void ShowErrorBoxNow(const QString &message)
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), ErrorBoxText(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName("ErrorBox");
+    box.setTextFormat(Qt::PlainText); // messages may name the disc's files
     box.exec();
 }
 
@@ -65,6 +67,7 @@ void ShowOpenFailedNotice(const QString &target)
     auto *box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
                                 QStringLiteral("The desktop could not open \u201C%1\u201D: no program is set up to open it.").arg(target),
                                 QMessageBox::Ok, nullptr);
+    box->setTextFormat(Qt::PlainText); // the target is a path on the disc
     // Owned by a visible window, so it takes input beside a modal one and never counts as
     // a window of its own that keeps the program running. A window that has just closed
     // itself (an "Open" handler) is about to be destroyed and cannot own it: then any

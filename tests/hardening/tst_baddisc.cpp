@@ -125,6 +125,15 @@ void Spoil(FixtureDisc &disc, const QString &spoil)
         MakeSparse(disc, index, IndexWith("test.jpg"), 4LL << 30);
         disc.AddFile(test, green.toStdString());
     }
+    else if (spoil == "index of empty records at the bound") {
+        // Records of eleven separators and nothing else, as many as the bound holds.
+        std::string text = "H\n";
+        text.reserve(MaxIndexBytes);
+        while (text.size() + 12 <= MaxIndexBytes)
+            text += ";;;;;;;;;;;\n";
+        disc.AddFile(index, text);
+    } else if (spoil == "index over the bound")
+        disc.AddFile(index, "H\n" + std::string(MaxIndexBytes, ';'));
     else if (spoil == "index line 511")
         disc.AddFile(index, "H\r\nred.jpg;st-1;mPv;U;N;" + std::string(478, 'd') + ";A;0;0;0;f;t\r\n");
     else if (spoil == "index line 512")
@@ -180,6 +189,13 @@ void Spoil(FixtureDisc &disc, const QString &spoil)
         QFile outside(QString::fromStdString(disc.Root()) + "../outside.jpg");
         QVERIFY(outside.open(QIODevice::WriteOnly));
         outside.write(green);
+    } else if (spoil == "photo named from the root") {
+        // "\test.jpg" must not be read as "test.jpg" in the photo folder, which exists.
+        disc.AddFile(index, IndexWith("\\test.jpg"));
+        disc.AddFile(test, green.toStdString());
+    } else if (spoil == "photo named with a drive") {
+        disc.AddFile(index, IndexWith("D:test.jpg"));
+        disc.AddFile(kPhotos + "D:test.jpg", green.toStdString());
     } else if (spoil == "photo in other case")
         disc.AddFile(OnDisc(test, true), green.toStdString());
     else if (spoil == "documents in other case") {
@@ -289,6 +305,11 @@ void TestBadDisc::badDisc_data()
         error("Token not found in \"photo_gallery.txt\", line 1."), none, "");
     // The last line has no line feed, so it is not taken; holes are not read.
     row("index: records, then a 4 GB line", "index records, then a 4 GB line", gallery, true, none, three, "green");
+    // The most text an index may hold, as records without fields: the gallery opens.
+    row("index of empty records at the bound (64 MiB)", "index of empty records at the bound", gallery, true, none,
+        none, "", {}, 600);
+    row("index over the bound (64 MiB and 3 bytes)", "index over the bound", gallery, false,
+        error("File \"photo_gallery.txt\" is too large for a photo index."), none, "");
     row("index line of 511 characters", "index line 511", gallery, true, none, {"RED.JPG"}, "");
     row("index line of 512 characters", "index line 512", gallery, false,
         error("Token not found in \"photo_gallery.txt\", line 2."), none, "");
@@ -329,6 +350,11 @@ void TestBadDisc::badDisc_data()
     row("photo a PNG named .jpg", "photo a PNG", gallery, true, none, three, "red");
     row("photo named off the disc", "photo off the disc", gallery, true, simple("Yikes! File does not exist"),
         {"RED.JPG", "..\\..\\..\\..\\..\\..\\OUTSIDE.JPG", "BLUE.JPG"}, "red", {}, 32, "disc");
+    // Absolute names count as missing; they are not joined to the photo folder.
+    row("photo named from the root", "photo named from the root", gallery, true, simple("Yikes! File does not exist"),
+        {"RED.JPG", "\\TEST.JPG", "BLUE.JPG"}, "red");
+    row("photo named with a drive", "photo named with a drive", gallery, true, simple("Yikes! File does not exist"),
+        {"RED.JPG", "D:TEST.JPG", "BLUE.JPG"}, "red");
 
     // Documents and setup programs the disc lacks: the desktop is asked all the same; a
     // missing setup program has its box.
@@ -423,6 +449,9 @@ void TestBadDisc::badDisc()
     // An error box comes once control is back in the event loop.
     QTest::qWait(30);
     QTRY_COMPARE(Described(caught), boxes);
+    // Boxes may name the disc's files: their text is never read as markup.
+    for (const CaughtBox &box : caught.Boxes())
+        QCOMPARE(box.format, Qt::PlainText);
     unprivileged.reset();
     const qint64 elapsed = clock.elapsed();
     const long peakKb = PeakResidentKb();
@@ -444,8 +473,10 @@ void TestBadDisc::badDisc()
     QCOMPARE(shell.Targets(), requests);
     if (!kAddressSanitizer)
         QVERIFY2(grownKb < memoryMb * 1024L, qPrintable(QString("peak memory grew by %1 KiB").arg(grownKb)));
-    // No file is read much beyond what it holds (the largest here holds 11 MB).
-    QVERIFY2(readKb < 32 * 1024, qPrintable(QString("%1 KiB read").arg(readKb)));
+    // No file is read much beyond what it holds: 32 MB at most (the largest list holds
+    // 11 MB), the 64 MiB index at the bound and 1 MB more.
+    const long readLimitKb = spoil == "index of empty records at the bound" ? 65 * 1024 : 32 * 1024;
+    QVERIFY2(readKb < readLimitKb, qPrintable(QString("%1 KiB read").arg(readKb)));
 
     // The program goes on: on a repaired disc the gallery opens on its first photograph.
     RepairGallery(disc);

@@ -91,6 +91,7 @@ private slots:
     void flagsOfAnEmptyLookupList();
     void duplicateNamesShowTheFirstRecord();
     void emptyUnitFields();
+    void discTextIsNeverMarkup();
     void missingIndex();
     void filesThatKeepTheWindowShut_data();
     void filesThatKeepTheWindowShut();
@@ -363,6 +364,19 @@ void TestPhotoGallery::emptyUnitFields()
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("ONE.\n \nPhotographer: "));
 }
 
+// Tags in the index's fields are shown as the characters they are: never bold, never a
+// picture loaded from a file.
+void TestPhotoGallery::discTextIsNeverMarkup()
+{
+    FixtureDisc disc;
+    AddGallery(disc, "H\r\nred.jpg;st-1;<img src=\"x.png\">;SHALE <B>;N;<i>One</i>.;<b>Ann</b>;0;0;0;f;t\r\n");
+    AddStandardPhotos(disc);
+    TPhotoForm window;
+    QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("SHALE <B> (<IMG SRC=\"X.PNG\">)"));
+    QCOMPARE(window.ui.UnitLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("<I>ONE</I>.\n \nPhotographer: <B>ANN</B>"));
+}
+
 void TestPhotoGallery::missingIndex()
 {
     FixtureDisc disc;
@@ -427,6 +441,9 @@ void TestPhotoGallery::namesOffTheDisc_data()
     QTest::newRow("climbing above the disc") << "..\\..\\..\\..\\..\\..\\outside.jpg" << "" << false;
     QTest::newRow("elsewhere on the disc") << "..\\..\\..\\..\\..\\cover.jpg" << "cover.jpg" << true;
     QTest::newRow("in a sub-folder, mixed separators") << "field/Trip\\red2.jpg" << "field/trip/RED2.jpg" << true;
+    // Absolute names count as missing even where the photo folder holds the rest.
+    QTest::newRow("leading separator, the rest in the photo folder") << "\\red3.jpg" << "field/../red3.jpg" << false;
+    QTest::newRow("drive letter, the rest in the photo folder") << "c:red3.jpg" << "field/../c:red3.jpg" << false;
 }
 
 void TestPhotoGallery::namesOffTheDisc()

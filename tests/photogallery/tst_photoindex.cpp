@@ -89,6 +89,8 @@ private slots:
     void loadLookupLists();
     void loadLookupListsFailures_data();
     void loadLookupListsFailures();
+    void lookupListLineBound_data();
+    void lookupListLineBound();
     void matchPhotos_data();
     void matchPhotos();
     void matchPhotosAgreesWithPlainComparison();
@@ -451,6 +453,42 @@ void TestPhotoIndex::loadLookupListsFailures()
     // The lists before the broken one were loaded, none after it.
     for (int i = 0; i < PhotoCatalogue::ListCount; ++i)
         QCOMPARE(catalogue.Lookup(PhotoCatalogue::List(i)).size(), std::size_t(i < broken ? 1 : 0));
+}
+
+void TestPhotoIndex::lookupListLineBound_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<bool>("accepted");
+    const int n = int(MaxLookupLines);
+    QTest::newRow("LF lines at the bound") << QByteArray(n, '\n') << true;
+    QTest::newRow("LF lines past the bound") << QByteArray(n + 1, '\n') << false;
+    QTest::newRow("CR LF lines at the bound") << QByteArray("\r\n").repeated(n) << true;
+    QTest::newRow("CR LF lines and one unended past the bound") << QByteArray("\r\n").repeated(n) + "x" << false;
+    // Lines ended by a lone CR and by a lone LF in turn: as many of each as half the bound.
+    QTest::newRow("mixed line ends at the bound") << QByteArray("a\rb\n").repeated(n / 2) << true;
+    QTest::newRow("mixed line ends past the bound") << QByteArray("a\rb\n").repeated(n / 2) + "c\n" << false;
+}
+
+// The bound counts entries as the splitting makes them.
+void TestPhotoIndex::lookupListLineBound()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(bool, accepted);
+    const std::string_view bytes(list.constData(), std::size_t(list.size()));
+    QCOMPARE(PhotoCatalogue::CountLookupLines(bytes), PhotoCatalogue::SplitLookupList(bytes).size());
+    FixtureDisc disc;
+    for (const char *name : PhotoCatalogue::ListFiles)
+        disc.AddFile(kGallery + name, "x");
+    disc.AddFile(kGallery + PhotoCatalogue::ListFiles[0], list.toStdString());
+    PhotoCatalogue catalogue;
+    try {
+        catalogue.LoadLookupLists();
+        QVERIFY2(accepted, "the list was taken");
+        QCOMPARE(catalogue.Lookup(PhotoCatalogue::StationList).size(), PhotoCatalogue::SplitLookupList(bytes).size());
+    } catch (const std::runtime_error &e) {
+        QVERIFY2(!accepted, e.what());
+        QVERIFY(QString(e.what()).endsWith("statnum.txt\" has too many lines for a lookup list"));
+    }
 }
 
 void TestPhotoIndex::matchPhotos_data()

@@ -16,7 +16,7 @@ void MessageBoxCatcher::Poll()
         if (!box || !box->isVisible() || box->property("caught").toBool())
             continue;
         box->setProperty("caught", true);
-        m_boxes.push_back({box->text(), box->windowTitle(), box->icon(), box->isModal()});
+        m_boxes.push_back({box->text(), box->windowTitle(), box->icon(), box->isModal(), box->textFormat()});
         if (m_beforeAnswer)
             m_beforeAnswer(*box);
         const auto buttons = box->buttons();

@@ -13,6 +13,7 @@ struct CaughtBox {
     QString caption;
     QMessageBox::Icon icon;
     bool modal;
+    Qt::TextFormat format; // how the box reads its text
 };
 
 class MessageBoxCatcher : public QObject
