@@ -10,6 +10,7 @@
 //
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true.
 
+#include "ColourProfile.h"
 #include "FittedSize.h"
 #include "JpegImage.h"
 #include "PictureFile.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <lcms2.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -240,6 +242,42 @@ void BM_Progressive4000x3000_LibjpegFull(benchmark::State &state)
     }
 }
 
+// An Adobe RGB matrix profile's bytes, as a camera embeds it.
+QByteArray AdobeRgbProfile()
+{
+    cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+    cmsCIExyY white{0.3127, 0.3290, 1};
+    cmsToneCurve *curve = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve *curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// The conversion to sRGB of a picture at the gallery's drawn size, as each photograph
+// with a profile costs it: the transform made from the profile, then every row.
+void BM_ConvertProfile489x393(benchmark::State &state)
+{
+    const QByteArray profile = AdobeRgbProfile();
+    QImage picture(489, 393, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    for (auto _ : state) {
+        const auto transform = SrgbTransform::FromProfile(profile.constData(), std::size_t(profile.size()), PixelModel::Rgb32);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto *row = reinterpret_cast<quint32 *>(picture.scanLine(y));
+            transform->Row(row, row, picture.width());
+        }
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
 // Shows the photograph once in a fresh copy of this program, which reports how far its
 // peak resident memory rose above what it held before; argument 1 reads the whole file
 // first. The time includes starting that process.
@@ -302,6 +340,7 @@ BENCHMARK(BM_Show6000x4000_LibjpegEighth)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_Show6000x4000_ReadWholeFileThenDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Progressive4000x3000_LoadPictureFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Progressive4000x3000_LibjpegFull)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertProfile489x393)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Show6000x4000_ExtraPeakMemory)->ArgName("wholeFile")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(1);
 

@@ -1,5 +1,6 @@
 #include "JpegImage.h"
 
+#include "ColourProfile.h"
 #include "Exif.h"
 #include "FittedSize.h"
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -149,6 +151,7 @@ struct Decoder {
     ErrorManager err{};
     ScanLimit progress{};
     std::unique_ptr<FileSource> file;
+    std::shared_ptr<const SrgbTransform> colours; // from the embedded profile, if it is used
     bool created = false;
     int orientation = 1;
     ~Decoder()
@@ -206,6 +209,24 @@ void SetScale(Decoder &d, const JpegDecodeOptions &options)
     ChooseScale(&d.cinfo, swap ? need.transposed() : need);
 }
 
+// The conversion to sRGB from the file's ICC profile (APP2 markers, put together by
+// libjpeg), for the colours the decoder gives; null when there is none to use.
+std::shared_ptr<const SrgbTransform> ProfileTransform(j_decompress_ptr cinfo)
+{
+    JOCTET *profile = nullptr;
+    unsigned int size = 0;
+    if (!jpeg_read_icc_profile(cinfo, &profile, &size))
+        return nullptr;
+    PixelModel model = PixelModel::Rgb32;
+    if (IsCmyk(*cinfo))
+        model = cinfo->saw_Adobe_marker ? PixelModel::CmykInverted : PixelModel::Cmyk;
+    else if (cinfo->jpeg_color_space == JCS_GRAYSCALE)
+        model = PixelModel::Gray32;
+    std::shared_ptr<const SrgbTransform> transform = SrgbTransform::FromProfile(profile, size, model);
+    std::free(profile);
+    return transform;
+}
+
 // Reads the header and sets up the output; false on a libjpeg error.
 bool StartDecode(Decoder &d, const Input &input, const JpegDecodeOptions &options)
 {
@@ -228,15 +249,20 @@ bool StartDecode(Decoder &d, const Input &input, const JpegDecodeOptions &option
     }
     if (options.applyOrientation)
         jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
+    if (options.applyColourProfile)
+        jpeg_save_markers(&d.cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&d.cinfo, TRUE);
     if (options.applyOrientation)
         d.orientation = FindOrientation(&d.cinfo);
     d.cinfo.out_color_space = IsCmyk(d.cinfo) ? JCS_CMYK : kRgb32Space;
+    if (options.applyColourProfile)
+        d.colours = ProfileTransform(&d.cinfo);
     SetScale(d, options);
     return true;
 }
 
 // ---- Pixels ---------------------------------------------------------------------------
+
 
 // Turns a row of CMYK pixels (4 bytes each) into RGB32 in place. Adobe's writers store
 // CMYK inverted (0 is full ink) and mark such files with their APP14 marker.
@@ -331,8 +357,13 @@ bool FinishDecode(Decoder &d, QImage &image, quint32 *strip)
         for (int r = 0; r < wanted; ++r)
             rows[r] = direct ? image.scanLine(int(y + r)) : reinterpret_cast<JSAMPROW>(strip + r * width);
         const int got = ReadRows(&d.cinfo, rows, wanted);
-        for (int r = 0; cmyk && r < got; ++r)
-            CmykRowToRgb(reinterpret_cast<quint32 *>(rows[r]), int(width), d.cinfo.saw_Adobe_marker);
+        for (int r = 0; r < got; ++r) {
+            auto *row = reinterpret_cast<quint32 *>(rows[r]);
+            if (d.colours)
+                d.colours->Row(row, row, int(width));
+            else if (cmyk)
+                CmykRowToRgb(row, int(width), d.cinfo.saw_Adobe_marker);
+        }
         if (!direct)
             PlaceStrip(image, d.orientation, strip, got, y, width, height);
         if (got < wanted)

@@ -20,6 +20,10 @@ struct JpegDecodeOptions {
     double devicePixelRatio = 1.0;
     // Turn the picture upright as its EXIF orientation says.
     bool applyOrientation = false;
+    // Convert the colours to sRGB when the file embeds an ICC profile that fits its
+    // colour model (RGB, grey, CMYK or YCCK); otherwise, and without this, the numbers
+    // are drawn as they are (CMYK by its plain complement).
+    bool applyColourProfile = false;
     // A file that decodes with warnings only (truncated, damaged scan data) gives what
     // was decoded, libjpeg filling the rest; otherwise such a file is refused.
     bool acceptDamage = false;

@@ -1,6 +1,10 @@
 #include "PictureFile.h"
 
+#include "ColourProfile.h"
+#include "FittedSize.h"
 #include "JpegImage.h"
+
+#include <QColorSpace>
 
 #include <QFile>
 #include <QImageReader>
@@ -67,6 +71,7 @@ QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio)
     options.devicePixelRatio = devicePixelRatio;
     options.applyOrientation = true;
     options.acceptDamage = true;
+    options.applyColourProfile = true;
     options.maxPixels = kMaxPixels;
     options.maxFileBytes = kMaxFileBytes;
     return DecodeJpegFile(fd, options);
@@ -97,6 +102,18 @@ QImage LoadWithQt(int fd, const QByteArray &format)
 
 } // namespace
 
+// A picture with an ICC profile, at the size the picture area draws it (so that only
+// those pixels are converted), in sRGB; any other picture as it is.
+QImage InSrgb(const QImage &picture, QSize area, qreal devicePixelRatio)
+{
+    if (picture.isNull() || !picture.colorSpace().isValid() || picture.colorSpace() == QColorSpace(QColorSpace::SRgb))
+        return picture;
+    const QSize drawn = FittedSize(picture.size(), area) * devicePixelRatio;
+    if (drawn.isEmpty() || drawn.width() >= picture.width())
+        return ConvertedToSrgb(picture);
+    return ConvertedToSrgb(picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
 QImage LoadPictureFile(const std::string &nativePath, QSize area, qreal devicePixelRatio)
 {
     const std::string extension = Extension(nativePath);
@@ -105,5 +122,5 @@ QImage LoadPictureFile(const std::string &nativePath, QSize area, qreal devicePi
         return {};
     if (extension == "jpg" || extension == "jpeg")
         return LoadJpeg(file.Fd(), area, devicePixelRatio);
-    return LoadWithQt(file.Fd(), QByteArray::fromStdString(extension));
+    return InSrgb(LoadWithQt(file.Fd(), QByteArray::fromStdString(extension)), area, devicePixelRatio);
 }

@@ -181,6 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fit.devicePixelRatio = setting.ratio;
     fit.applyOrientation = true;
     fit.acceptDamage = true;
+    fit.applyColourProfile = true;
     fit.maxPixels = 120'000'000;
     fit.readPiece = setting.piece;
     QImage fitted;
@@ -196,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     JpegDecodeOptions whole;
     whole.applyOrientation = true;
     whole.acceptDamage = true;
+    whole.applyColourProfile = true;
     whole.maxPixels = fit.maxPixels;
     const QImage full = DecodeJpeg(data, size, whole);
     CheckPicture(full);

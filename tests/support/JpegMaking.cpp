@@ -43,7 +43,7 @@ std::vector<JSAMPLE> Samples(const QImage &picture, int y, const JpegEncoding &e
         case JpegColours::Gray: row.push_back(JSAMPLE(qGray(rgb))); break;
         case JpegColours::Cmyk:
         case JpegColours::Ycck:
-            for (int ink : Inks(rgb))
+            for (int ink : encoding.inks ? encoding.inks(rgb) : Inks(rgb))
                 row.push_back(JSAMPLE(encoding.adobeMarker ? 255 - ink : ink));
             break;
         }
@@ -92,6 +92,9 @@ QByteArray CompressJpeg(const QImage &picture, const JpegEncoding &encoding)
     if (!encoding.exif.isEmpty())
         jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(encoding.exif.constData()),
                           unsigned(encoding.exif.size()));
+    if (!encoding.icc.isEmpty())
+        jpeg_write_icc_profile(&c, reinterpret_cast<const JOCTET *>(encoding.icc.constData()),
+                               unsigned(encoding.icc.size()));
     for (int y = 0; y < picture.height(); ++y) {
         std::vector<JSAMPLE> row = Samples(picture, y, encoding);
         JSAMPROW rows[1] = {row.data()};

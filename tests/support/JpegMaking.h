@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QImage>
 #include <QSize>
+#include <array>
+#include <functional>
 
 // A picture of one colour.
 QImage PlainPicture(QColor colour, QSize size = {64, 48});
@@ -20,6 +22,10 @@ struct JpegEncoding {
     bool arithmetic = false;
     bool adobeMarker = true; // CMYK and YCCK: with it, values are stored inverted
     QByteArray exif = {};    // an APP1 payload to store, when not empty
+    QByteArray icc = {};     // an ICC profile to embed (APP2 markers), when not empty
+    // CMYK and YCCK: the inks (C, M, Y, K; 255 = full ink) that print a colour; by
+    // default the plain complement of its RGB.
+    std::function<std::array<int, 4>(QRgb)> inks = {};
 };
 
 // `picture` as a JPEG file of quality 92, stored as `encoding` says.
