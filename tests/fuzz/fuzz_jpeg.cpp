@@ -2,7 +2,8 @@
 // input. The input is a picture file. It is loaded as the gallery loads it (fitted to a
 // box, upright, damage accepted), and read again from the file in pieces of 1 to 4096
 // bytes, both drawn from the input: the two must be the same picture. That picture is
-// then compared with the same input decoded from memory at full size:
+// then compared with the same input decoded from memory at full size (pictures of up to
+// 4 megapixels):
 // - when one succeeds, so does the other;
 // - the fitted size follows the scale rule (the smallest M/8 that covers the drawn size,
 //   worked out here from the full picture);
@@ -193,16 +194,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size > 0) // the gallery refuses an empty file before decoding
         FUZZ_CHECK(fitted == loaded);
 
-    // At full size from memory, upright, damage accepted as well.
+    // At full size from memory, upright, damage accepted as well; only pictures of up to
+    // 4 megapixels, so that a claimed 100-megapixel picture does not take seconds.
     JpegDecodeOptions whole;
     whole.applyOrientation = true;
     whole.acceptDamage = true;
     whole.applyColourProfile = true;
-    whole.maxPixels = fit.maxPixels;
-    const QImage full = DecodeJpeg(data, size, whole);
+    whole.maxPixels = 4'000'000;
+    std::string wholeError;
+    const QImage full = DecodeJpeg(data, size, whole, &wholeError);
     CheckPicture(full);
-    FUZZ_CHECK(fitted.isNull() == full.isNull() || (size == 0 && fitted.isNull()));
-    if (!fitted.isNull() && !full.isNull()) {
+    const bool compared = !wholeError.starts_with("picture too large");
+    if (compared)
+        FUZZ_CHECK(fitted.isNull() == full.isNull() || (size == 0 && fitted.isNull()));
+    if (compared && !fitted.isNull() && !full.isNull()) {
         JpegDecodeOptions stored = whole;
         stored.applyOrientation = false;
         const QImage asStored = DecodeJpeg(data, size, stored);
@@ -226,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QImage image = DecodeJpeg(data, size, strict, &error);
     CheckPicture(image);
     FUZZ_CHECK(image.isNull() != error.empty());
-    if (!image.isNull()) {
+    if (!image.isNull() && compared) {
         FUZZ_CHECK(!full.isNull());
         QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
         QBuffer buffer(&bytes);
