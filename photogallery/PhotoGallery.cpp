@@ -4,8 +4,12 @@
 #include "DiscPath.h"
 #include "MessageBoxes.h"
 #include "PictureFile.h"
+#include "Utils.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -51,7 +55,21 @@ TPhotoForm::TPhotoForm(QWidget *owner)
     SetMemoLook(ui.Memo1);
     // The unit line shows the index's text as it is: never read as markup.
     ui.UnitLabel->setTextFormat(Qt::PlainText);
-    ChainTabOrder({ui.CatGroup, ui.SubTypesListBox, ui.jpgListBox, ui.Memo1});
+    // The picture takes the keyboard after the window's own controls.
+    ui.ImageAspect1->setFocusPolicy(Qt::StrongFocus);
+    ChainTabOrder({ui.CatGroup, ui.SubTypesListBox, ui.jpgListBox, ui.Memo1, ui.ImageAspect1});
+    // "Unit:" labels the unit line for assistive tools, which read the line's own text.
+    ui.Label2->setBuddy(ui.UnitLabel);
+
+    m_pictureMenu = new QMenu(this);
+    m_pictureMenu->setObjectName("PictureMenu");
+    m_pictureMenu->addAction(QStringLiteral("Open in Image Viewer"), this, &TPhotoForm::OpenShownPhoto);
+    m_pictureMenu->addAction(QStringLiteral("Copy Picture"), this, &TPhotoForm::CopyShownPhoto);
+    m_pictureMenu->addAction(QStringLiteral("Save a Copy\u2026"), this, &TPhotoForm::SaveShownPhoto);
+    ui.ImageAspect1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.ImageAspect1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { ShowPictureMenu(ui.ImageAspect1->mapToGlobal(at)); });
+    connect(ui.ImageAspect1, &TImageAspect::Activated, this, &TPhotoForm::OpenShownPhoto);
 
     connect(ui.CatGroup, &RadioGroup::Click, this, &TPhotoForm::CatGroupClick);
     connect(ui.SubTypesListBox, &ListBox::Click, this, &TPhotoForm::SubTypesListBoxClick);
@@ -154,6 +172,7 @@ void TPhotoForm::jpgListBoxClick()
     // The path is resolved (its case matched on the disc) once, for the test and the load.
     const bool onDisc = !IsRootedPath(name) && StaysOnDisc(relative);
     const std::string path = onDisc ? NativePath(CdRoot() + relative) : std::string();
+    m_shownPath.clear(); // until this photograph is shown
     if (path.empty() || !IsRegularFile(path)) {
         ShowMessage("Yikes! File does not exist");
         return;
@@ -162,6 +181,9 @@ void TPhotoForm::jpgListBoxClick()
     if (picture.isNull())
         return; // the previous picture and its texts stay
     ui.ImageAspect1->SetPicture(picture);
+    m_shownPath = path;
+    ui.ImageAspect1->setAccessibleName(QStringLiteral("Photograph ") + AnsiToQString(name));
+    ui.ImageAspect1->setAccessibleDescription(QString());
 
     ui.Memo1->clear();
     const std::optional<tagGEOSTRING> record = PhotoRecords->FindPhoto(name);
@@ -169,6 +191,7 @@ void TPhotoForm::jpgListBoxClick()
         return;
     ui.Memo1->setPlainText(AnsiToQString(record->Description) + QStringLiteral("\n \nPhotographer: ")
                            + AnsiToQString(record->Photographer));
+    ui.ImageAspect1->setAccessibleDescription(AnsiToQString(record->Description));
     ui.UnitLabel->setText(AnsiToQString(record->UnitName) + QStringLiteral(" (") + AnsiToQString(record->MapUnit)
                           + QStringLiteral(")"));
     ui.UnitLabel->adjustSize();
@@ -179,4 +202,54 @@ void TPhotoForm::jpgListBoxClick()
 void TPhotoForm::CloseButtonClick()
 {
     Close();
+}
+
+void TPhotoForm::ShowPictureMenu(QPoint globalPos)
+{
+    for (QAction *action : m_pictureMenu->actions())
+        action->setEnabled(!m_shownPath.empty());
+    m_pictureMenu->popup(globalPos);
+}
+
+void TPhotoForm::OpenShownPhoto()
+{
+    if (!m_shownPath.empty())
+        ShellOpen(m_shownPath);
+}
+
+void TPhotoForm::CopyShownPhoto()
+{
+    if (m_shownPath.empty())
+        return;
+    // Full size and upright; no box to fit.
+    const QImage full = LoadPictureFile(m_shownPath, QSize(), 1.0);
+    if (!full.isNull())
+        QGuiApplication::clipboard()->setImage(full);
+}
+
+void TPhotoForm::SaveShownPhoto()
+{
+    if (m_shownPath.empty())
+        return;
+    const QString source = QString::fromStdString(m_shownPath);
+    QFileDialog dialog(this, QStringLiteral("Save a Copy"));
+    dialog.setObjectName("SaveCopyDialog");
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString target = QDir(dialog.selectedFiles().first()).filePath(QFileInfo(source).fileName());
+    if (QFileInfo::exists(target)) {
+        SimpleMessageBox(QStringLiteral("A file named \u201C%1\u201D is already in that folder.").arg(QFileInfo(target).fileName()),
+                         QApplication::applicationDisplayName());
+        return;
+    }
+    if (QFile::copy(source, target)) {
+        // A copy from a disc is read-only like its source; the user's copy is theirs.
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+        return;
+    }
+    SimpleMessageBox(QStringLiteral("Cannot save a copy as \u201C%1\u201D.").arg(target),
+                     QApplication::applicationDisplayName());
 }

@@ -9,7 +9,10 @@
 #include "PhotoIndex.h"
 #include "ui_PhotoGallery.h"
 
+#include <QMenu>
+
 #include <cstdint>
+#include <string>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,6 +36,17 @@ public:
     void jpgListBoxClick();
     void CloseButtonClick();
 
+    // The photograph shown, at full size: opened by the desktop's image viewer, copied
+    // to the clipboard upright, or saved as it is to a folder the user picks. Nothing
+    // happens while the chosen photograph is not the one shown (it failed to load).
+    void OpenShownPhoto();
+    void CopyShownPhoto();
+    void SaveShownPhoto();
+    // The picture's menu of those three, shown at `globalPos`.
+    void ShowPictureMenu(QPoint globalPos);
+    // The native path of the photograph shown; empty when none is.
+    const std::string &ShownPhotoPath() const { return m_shownPath; }
+
     // Read access for tests.
     int CategoryCode() const { return Category; }
     int ColumnIndex() const { return Column; }
@@ -50,4 +64,6 @@ private:
     std::int32_t Column = 0;   // the record field the category compares
     std::unique_ptr<PhotoCatalogue> PhotoRecords; // the records and the lookup lists
     std::vector<std::string_view> m_photoNames;   // jpgListBox's lines, as in the records
+    std::string m_shownPath;                      // the photograph shown, when it is the chosen one
+    QMenu *m_pictureMenu = nullptr;
 };

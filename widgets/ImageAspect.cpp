@@ -2,7 +2,11 @@
 
 #include "FittedSize.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 TImageAspect::TImageAspect(QWidget *parent)
     : QWidget(parent)
@@ -41,4 +45,26 @@ void TImageAspect::paintEvent(QPaintEvent *)
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_scaled);
+    if (hasFocus()) {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = QRect(QPoint(0, 0), drawn).adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+}
+
+void TImageAspect::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !m_picture.isNull())
+        emit Activated();
+    else
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void TImageAspect::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_picture.isNull())
+        emit Activated();
+    else
+        QWidget::keyPressEvent(event);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A picture area that draws its picture scaled by the smaller of the two ratios, so the
 // picture keeps its proportions, anchored at the top-left corner, smoothly scaled. With
-// no picture it draws nothing.
+// no picture it draws nothing. A double click on the picture, or Enter while the area
+// has the keyboard, asks for it to be opened (Activated); with the keyboard it shows a
+// focus frame.
 
 #include <QImage>
 #include <QPixmap>
@@ -21,9 +23,14 @@ public:
     // ratio, truncated, so that one side equals the area's (FittedSize).
     static QSize DrawnSize(QSize picture, QSize area);
 
+signals:
+    void Activated();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QImage m_picture;

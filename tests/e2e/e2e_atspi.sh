@@ -2,8 +2,10 @@
 # The real program read through the accessibility bus, as a screen reader reads it: in a
 # private D-Bus session with its own AT-SPI bus, the Databases window's status bar is read
 # by its text and its radio items by their role and checked state; then the window is
-# closed and the program ended with Exit, so that its exit status (and, in a sanitizer
-# build, its leak check on the accessibility path) is seen.
+# closed. In the Photo Gallery, once its first photograph is shown, the unit line is read
+# by its own text and labelled by "Unit:", and the picture by the photograph's name and
+# description. Then the program is ended with Exit, so that its exit status (and, in a
+# sanitizer build, its leak check on the accessibility path) is seen.
 set -euo pipefail
 if [ -z "${QCD_ATSPI_SESSION:-}" ]; then
   command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session missing" >&2; exit 1; }
@@ -13,6 +15,13 @@ source "$(dirname "$0")/e2e_lib.sh"
 start_atspi_bus
 
 stage_disc "$1"
+# A gallery of one photograph.
+photos="$DISC/data/gis_projects/esri/hyperlinks/photos"
+mkdir -p "$photos/photo_gallery"
+/usr/bin/convert -size 320x240 xc:red "$photos/Red.JPG"
+printf 'st-1\r\n' > "$photos/photo_gallery/statnum.txt"
+for list in mapunit unitnames terranes structure surficial photographers; do printf 'x\r\n' > "$photos/photo_gallery/$list.txt"; done
+printf '%s\r\n' "HEADER" "red.jpg;st-1;mPv;Blue Lake;N;Red outcrop.;Ann;0;0;0;f;t" > "$photos/photo_gallery/photo_gallery.txt"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_app
 bar_button 77
@@ -69,6 +78,61 @@ grep -qx "radio|Bedrock geology field data|True" "$E2E_DIR/read.txt" || fail "fi
 grep -qx "radio|Surficial geology field data|False" "$E2E_DIR/read.txt" || fail "second radio item: $(cat "$E2E_DIR/read.txt")"
 click "$dbs" $((110 + 37)) $((145 + 11))   # the window's Exit
 wait_gone "^Databases - Browse Field Data\$"
+
+bar_button 219
+photo=$(wait_window "^Photo Gallery\$")
+# Prints the unit line's name and its labels, and the picture's name and description,
+# with the first line of the description box for comparison.
+timeout 60 "$PY" - > "$E2E_DIR/photo.txt" <<'READ'
+import sys, time
+import pyatspi
+
+def find(node, pred, depth=0):
+    if node is None or depth > 12:
+        return None
+    if pred(node):
+        return node
+    for i in range(node.childCount):
+        found = find(node.getChildAtIndex(i), pred, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+def labels_of(node):
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+window = None
+for _ in range(100):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None:
+            window = find(app, lambda n: n.name == "Photo Gallery")
+            if window is not None:
+                break
+    if window is not None:
+        break
+    time.sleep(0.1)
+if window is None:
+    sys.exit("no Photo Gallery window on the accessibility bus")
+picture = find(window, lambda n: n.getRole() == pyatspi.ROLE_IMAGE)
+unit = find(window, lambda n: n.getRole() == pyatspi.ROLE_LABEL and "Unit:" in labels_of(n))
+memo = find(window, lambda n: n.name == "Description")
+text = memo.queryText().getText(0, -1) if memo is not None else ""
+print("unit|%s" % (unit.name if unit is not None else "<none>"))
+print("picture|%s" % (picture.name if picture is not None else "<none>"))
+print("description|%s" % (picture.description if picture is not None else "<none>"))
+print("memo|%s" % text.split("\n")[0])
+READ
+cat "$E2E_DIR/photo.txt"
+grep -qx "unit|BLUE LAKE (MPV)" "$E2E_DIR/photo.txt" || fail "unit line: $(cat "$E2E_DIR/photo.txt")"
+grep -qx "picture|Photograph RED.JPG" "$E2E_DIR/photo.txt" || fail "picture: $(cat "$E2E_DIR/photo.txt")"
+grep -qx "description|RED OUTCROP." "$E2E_DIR/photo.txt" || fail "picture's description: $(cat "$E2E_DIR/photo.txt")"
+grep -qx "memo|RED OUTCROP." "$E2E_DIR/photo.txt" || fail "description box: $(cat "$E2E_DIR/photo.txt")"
+click "$photo" $((62 + 37)) $((490 + 11))   # the gallery's Exit
+wait_gone "^Photo Gallery\$"
 bar_button 504
 wait_exit
 echo "PASS"

@@ -5,12 +5,11 @@
 
 #include "DiscLook.h"
 #include "FixtureDisc.h"
+#include "GalleryFixture.h"
 #include "MessageBoxCatcher.h"
 #include "PhotoGallery.h"
 #include "WindowDriving.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QtTest>
@@ -18,50 +17,6 @@
 #include <array>
 
 namespace {
-
-const std::string kPhotos = "data/gis_projects/esri/hyperlinks/photos/";
-const std::string kGallery = kPhotos + "photo_gallery/";
-
-const std::array<const char *, 7> kListFiles{"statnum.txt", "mapunit.txt", "unitnames.txt", "terranes.txt",
-                                             "structure.txt", "surficial.txt", "photographers.txt"};
-
-// The standard fixture: three photographs of plain colours, stored on disc with names in
-// another case than the index's, and one station ("st-9") that matches none.
-const std::array<std::string, 7> kLists{
-    "st-1\r\nST-2\r\nst-9\r\n", "mPv\r\nTk\r\n", "Blue Lake\r\nRed Hill\r\n", "North\r\nSouth\r\n",
-    "fold\r\nfault\r\n", "till\r\nSand\r\n", "Ann\r\nBo\r\n",
-};
-const std::string kIndex = "FILENAME;STATION;...\r\n"
-                           "red.jpg;st-1;mPv;Blue Lake;North;Red outcrop.;Ann;0;0;1;fold;till\r\n"
-                           "green.jpg;ST-1;Tk;Red Hill;South;Green valley.;Bo;1;0;0;fault;Sand\r\n"
-                           "blue.jpg;st-2;mPv;Blue Lake;North;Blue lake.;Ann;1;1;0;fold;sand\r\n";
-
-QByteArray Jpeg(QColor colour, QSize size = {64, 48})
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(95);
-    writer.write(image);
-    return bytes;
-}
-
-void AddGallery(FixtureDisc &disc, const std::string &index = kIndex, const std::array<std::string, 7> &lists = kLists)
-{
-    for (std::size_t i = 0; i < lists.size(); ++i)
-        disc.AddFile(kGallery + kListFiles[i], lists[i]);
-    disc.AddFile(kGallery + "photo_gallery.txt", index);
-}
-
-void AddStandardPhotos(FixtureDisc &disc)
-{
-    disc.AddFile(kPhotos + "Red.JPG", Jpeg(Qt::red).toStdString());
-    disc.AddFile(kPhotos + "green.jpg", Jpeg(Qt::green).toStdString());
-    disc.AddFile(kPhotos + "BLUE.jpg", Jpeg(Qt::blue).toStdString());
-}
 
 QStringList YikesBoxes(const MessageBoxCatcher &boxes)
 {

@@ -190,7 +190,9 @@ void TestAccessibility::reachableControls_data()
                                                   "CatGroup_item8: radio button 'Camp & Crew'",
                                                   "SubTypesListBox: list 'Sub-types'",
                                                   "jpgListBox: list 'Photographs'",
-                                                  "Memo1: text 'Description'"};
+                                                  "Memo1: text 'Description'",
+                                                  // Reached last; named by the photograph once one is shown.
+                                                  "ImageAspect1: picture 'Photograph'"};
     QTest::newRow("About") << WindowMaker([] { return std::unique_ptr<QWidget>(new TAboutBox(nullptr)); })
                            << QStringList{"TAboutBox: dialog 'About QuorrinCD'",
                                           "RichEdit1: text 'Credits'",
