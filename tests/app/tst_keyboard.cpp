@@ -225,9 +225,10 @@ void TestKeyboard::windowPaths_data()
                        "Tab", "@jpgListBox", "Down", "?jpgListBox=BLUE.JPG", "?Memo1=Photographer: BO",
                        "?UnitLabel=RED HILL (TK)", "Escape"}
         << "" << "";
-    QTest::newRow("Photos: terrane by Down x3, Shift-Tab to the photographs, End, Escape")
+    QTest::newRow("Photos: terrane by Down x3, Shift-Tab past the picture to the photographs, End, Escape")
         << toPhotos << "PhotoButton" << "Return" << photos
-        << QStringList{"Down", "Down", "Down", "?SubTypesListBox=North", "?Memo1=RED OUTCROP.", "Backtab", "@Memo1", "Backtab", "@jpgListBox", "End",
+        << QStringList{"Down", "Down", "Down", "?SubTypesListBox=North", "?Memo1=RED OUTCROP.", "Backtab", "@ImageAspect1",
+                       "Backtab", "@Memo1", "Backtab", "@jpgListBox", "End",
                        "?Memo1=BLUE LAKE.", "Escape"}
         << "" << "";
 

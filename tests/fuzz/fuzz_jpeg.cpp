@@ -9,7 +9,8 @@
 //   worked out here from the full picture);
 // - orientation and aspect agree, and the full picture is exactly the stored one turned
 //   as Qt's own JPEG reader reads the EXIF orientation;
-// - the colours agree, area by area, within a tolerance.
+// - the colours agree, area by area, within a tolerance, where the full picture is not
+//   clipped at 0 or 255.
 // A strict decode (no damage accepted) fails exactly when it says why; when it succeeds
 // and Qt's own JPEG reader reads the file too, their colours agree area by area within 8.
 
@@ -100,39 +101,56 @@ QSize FittedSize(QSize upright, bool turned, QSize box, double ratio)
     return turned ? fitted.transposed() : fitted;
 }
 
-// Mean colour of a rectangle given in parts of the picture (0 to 1).
-std::array<double, 3> MeanColour(const QImage &image, double x0, double y0, double x1, double y1)
+// Mean colour of a rectangle given in parts of the picture (0 to 1), and the share of
+// its channel values at 0 or 255.
+struct AreaColour {
+    std::array<double, 3> mean{};
+    double clipped = 0;
+};
+
+AreaColour MeanColour(const QImage &image, double x0, double y0, double x1, double y1)
 {
     const int left = int(x0 * image.width()), right = std::max(left + 1, int(x1 * image.width()));
     const int top = int(y0 * image.height()), bottom = std::max(top + 1, int(y1 * image.height()));
-    std::array<double, 3> sum{};
+    AreaColour area;
     for (int y = top; y < bottom; ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = left; x < right; ++x) {
-            sum[0] += qRed(line[x]);
-            sum[1] += qGreen(line[x]);
-            sum[2] += qBlue(line[x]);
+            const int channels[3] = {qRed(line[x]), qGreen(line[x]), qBlue(line[x])};
+            for (int k = 0; k < 3; ++k) {
+                area.mean[std::size_t(k)] += channels[k];
+                area.clipped += channels[k] == 0 || channels[k] == 255;
+            }
         }
     }
     const double n = double(right - left) * (bottom - top);
-    return {sum[0] / n, sum[1] / n, sum[2] / n};
+    for (double &m : area.mean)
+        m /= n;
+    area.clipped /= 3 * n;
+    return area;
 }
 
-// The fitted picture against the full one: on a grid of up to 4 x 4 areas, each at
-// least 8 pixels of the fitted picture on a side, the mean colours agree within 48 of
-// 255. Scaling in the decoder smooths and clips differently from decoding in full, so
-// pixels may differ much; a mirrored, turned or mis-coloured picture differs by area.
-void CompareColours(const QImage &fitted, const QImage &full, double tolerance = 48.0)
+// The fitted picture against the full one (`minimumSide`: the least pixels of the full
+// picture a side of an area may have): on a grid of up to 4 x 4 areas, the mean colours
+// agree within `tolerance` of 255. Scaling in the decoder is linear, so an area's mean
+// keeps its value; but where values are clipped at 0 or 255, the full decode and the
+// scaled one clip different things, and fuzzed data is full of such extremes. So, for
+// pictures of two scales (`twoScales`), only areas with at most 2 % of clipped values in
+// the full picture are compared. A mirrored, turned or mis-coloured picture still
+// differs by area.
+void CompareColours(const QImage &fitted, const QImage &full, double tolerance, int minimumSide, bool twoScales)
 {
-    const int columns = std::min(4, fitted.width() / 8), rows = std::min(4, fitted.height() / 8);
+    const int columns = std::min(4, full.width() / minimumSide), rows = std::min(4, full.height() / minimumSide);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const double x0 = double(c) / columns, x1 = double(c + 1) / columns;
             const double y0 = double(r) / rows, y1 = double(r + 1) / rows;
-            const std::array<double, 3> a = MeanColour(fitted, x0, y0, x1, y1);
-            const std::array<double, 3> b = MeanColour(full, x0, y0, x1, y1);
-            for (int k = 0; k < 3; ++k)
-                FUZZ_CHECK(std::fabs(a[std::size_t(k)] - b[std::size_t(k)]) <= tolerance);
+            const AreaColour a = MeanColour(fitted, x0, y0, x1, y1);
+            const AreaColour b = MeanColour(full, x0, y0, x1, y1);
+            if (twoScales && b.clipped > 0.02)
+                continue;
+            for (std::size_t k = 0; k < 3; ++k)
+                FUZZ_CHECK(std::fabs(a.mean[k] - b.mean[k]) <= tolerance);
         }
 }
 
@@ -218,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const bool turned = asStored.size() != full.size();
         FUZZ_CHECK(!turned || asStored.size() == full.size().transposed());
         FUZZ_CHECK(fitted.size() == FittedSize(full.size(), turned, setting.box, setting.ratio));
-        CompareColours(fitted, full);
+        CompareColours(fitted, full, 48.0, 16, true); // areas of at least one MCU
     }
 
     // Strict: an error exactly when the picture is null.
@@ -241,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         reader.setAutoTransform(true);
         const QImage byQt = reader.read();
         if (!byQt.isNull() && byQt.size() == full.size())
-            CompareColours(byQt.convertToFormat(QImage::Format_RGB32), full, 8.0);
+            CompareColours(byQt.convertToFormat(QImage::Format_RGB32), full, 8.0, 8, false);
     }
     return 0;
 }

@@ -87,7 +87,8 @@ void TestPhotoGallery::layout()
     QWidget *control = window.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(TabOrder(window), (QStringList{"CatGroup", "SubTypesListBox", "jpgListBox", "Memo1"}));
+    // The picture comes last, after the window's own controls.
+    QCOMPARE(TabOrder(window), (QStringList{"CatGroup", "SubTypesListBox", "jpgListBox", "Memo1", "ImageAspect1"}));
 }
 
 void TestPhotoGallery::opensOnFirstStation()
