@@ -355,6 +355,8 @@ QImage Decode(const Input &input, const JpegDecodeOptions &options, std::string 
             *error = why;
         return QImage();
     };
+    if (error)
+        error->clear();
     auto decoder = std::make_unique<Decoder>();
     decoder->cinfo.err = jpeg_std_error(&decoder->err.base);
     decoder->err.base.error_exit = OnError;
@@ -375,8 +377,13 @@ QImage Decode(const Input &input, const JpegDecodeOptions &options, std::string 
     std::vector<quint32> strip(decoder->orientation == 1 ? 0 : std::size_t(width) * kStripRows);
     if (!FinishDecode(*decoder, image, strip.data()))
         return fail(decoder->err.message);
-    if (!options.acceptDamage && (decoder->err.warnings > 0 || cinfo.output_scanline < cinfo.output_height))
-        return fail(std::string("corrupt or truncated data: ") + decoder->err.message);
+    if (decoder->err.warnings > 0 || cinfo.output_scanline < cinfo.output_height) {
+        const std::string damage = std::string("corrupt or truncated data: ") + decoder->err.message;
+        if (!options.acceptDamage)
+            return fail(damage);
+        if (error)
+            *error = damage;
+    }
     return image;
 }
 

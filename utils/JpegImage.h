@@ -21,7 +21,8 @@ struct JpegDecodeOptions {
     // Turn the picture upright as its EXIF orientation says.
     bool applyOrientation = false;
     // A file that decodes with warnings only (truncated, damaged scan data) gives what
-    // was decoded, libjpeg filling the rest; otherwise such a file is refused.
+    // was decoded, libjpeg filling the rest, and `error` (when given) says what libjpeg
+    // warned of; otherwise such a file is refused.
     bool acceptDamage = false;
     // Pictures larger than this, in the file or decoded, are refused before decoding.
     long long maxPixels = 120'000'000;
@@ -38,7 +39,8 @@ struct JpegDecodeOptions {
 };
 
 // Decodes `size` bytes of JPEG data into an RGB image (Format_RGB32). On failure returns
-// a null image and, when `error` is given, says why.
+// a null image and, when `error` is given, says why; a damaged picture accepted with
+// acceptDamage also leaves its reason in `error` (empty for an undamaged one).
 QImage DecodeJpeg(const unsigned char *data, std::size_t size, const JpegDecodeOptions &options = {},
                   std::string *error = nullptr);
 
