@@ -476,7 +476,11 @@ void TestDiscCheck::recordsOfABadIndex()
     AddCleanDisc(disc, std::string(kRecords) + "\r\nblue.jpg;st-1\r\n");
     const Run run = RunChecker({QStringLiteral("--records"), QString::fromStdString(disc.Root())});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.out.isEmpty());
+    // The two records before the blank line, then the lookup lists; then the error.
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2 + 7);
+    QCOMPARE(QJsonDocument::fromJson(lines[0]).object().value("FileName").toString(), QStringLiteral("RED.JPG"));
+    QCOMPARE(QJsonDocument::fromJson(lines[1]).object().value("FileName").toString(), QStringLiteral("SUB\\GREEN.PNG"));
     // The error box's text, full stop added, on a line of its own (Qt may warn before it).
     QVERIFY2(run.err.split('\n').contains("Token not found in \"photo_gallery.txt\", line 4."), run.err.constData());
 }

@@ -105,7 +105,7 @@ void TestDiscContent::findings_data()
         << records << "photo_gallery.txt=red.jpg;st-1;mPv;Blue Lake;North;First.;Ann;0;0;1;fold;till\r\n" + QString::fromStdString(records) << false << kIndexPath
         << 1 << "header-missing" << "the first line looks like a record (\"red.jpg\"); the gallery takes the first line as the header";
     QTest::newRow("a JPEG cut short") << records << "cut" << true << kIndexPath << 2 << "photo-damaged"
-                                      << "photograph \"RED.JPG\" is damaged (libjpeg: corrupt or truncated data: ";
+                                      << "photograph \"red.jpg\" is damaged (libjpeg: corrupt or truncated data: Premature end of JPEG file)";
     QTest::newRow("a PNG under a .jpg name") << records << "png" << true << kIndexPath << 2 << "photo-undecodable"
                                              << "cannot be loaded: it is a PNG picture under a .jpg name";
     QTest::newRow("not a picture") << records << "text" << true << kIndexPath << 2 << "photo-undecodable"
@@ -117,6 +117,19 @@ void TestDiscContent::findings_data()
     QTest::newRow("a picture format with no reader")
         << kRed + "sub\\green.tif;ST-2;Tk;Red Hill;South;Green valley.;Bo;1;0;0;fault;Sand\r\n" << "tif" << true
         << kIndexPath << 3 << "photo-undecodable" << "cannot be loaded: there is no reader for .tif files";
+    QTest::newRow("fewer than twelve fields: the separator, the error, the records lost")
+        << kRed + "x.jpg;st-1;mPv\r\n" + kGreen + RecordFor("red.jpg") << QString() << true << kIndexPath << 3
+        << "too-few-separators"
+        << "fewer than twelve fields: a record has twelve fields separated by ';' (eleven ';' in all). The gallery "
+           "stops reading here and does not open; it shows the error \"Token not found in \"photo_gallery.txt\", "
+           "line 3.\" The 2 records after this line (\"SUB\\GREEN.PNG\", \"RED.JPG\") are never shown.";
+    QTest::newRow("a missing photograph, named as written, with the path searched")
+        << records + RecordFor(" Gone Away.jpg ") << QString() << true << kIndexPath << 4 << "photo-missing"
+        << "photograph \"Gone Away.jpg\" does not exist: looked for " + QString::fromStdString(kPhotos)
+               + "Gone Away.jpg (in any case)";
+    QTest::newRow("a setup program missing, named without internal numbers")
+        << records << "remove=software/acrobat5/ar505enu.exe" << true << "software/acrobat5/ar505enu.exe" << 0
+        << "file-missing" << "the PDF reader's setup program (Publications window) is missing";
     QTest::newRow("autostart files without the program")
         << records << "standalone-quorrin-cd" << true << "quorrin-cd" << 0 << "program-missing"
         << "the disc has its autostart files but not the program quorrin-cd at its root";
@@ -144,7 +157,9 @@ void TestDiscContent::findings()
     AddCleanDisc(disc, records);
     const QImage photo = PlainPicture(Qt::red, {320, 240});
     const std::string red = kPhotos + "Red.JPG";
-    if (plant.contains('='))
+    if (plant.startsWith("remove="))
+        QVERIFY(QFile::remove(QString::fromStdString(disc.Root()) + plant.mid(7)));
+    else if (plant.contains('='))
         disc.AddFile(kGallery + plant.section('=', 0, 0).toStdString(), plant.section('=', 1).toStdString());
     else if (plant == "cut")
         disc.AddFile(red, JpegCutInScan(CompressJpeg(photo), 0.5).toStdString());

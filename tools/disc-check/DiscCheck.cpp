@@ -127,19 +127,13 @@ private:
         for (const IndexProblem &problem : problems) {
             switch (problem.kind) {
             case IndexProblem::BlankLine:
-                Add(DiscProblem::PhotoIndex, path, problem.line, "blank-line",
-                    QStringLiteral("blank line; the gallery stops reading the index here (\"Token not found\")"));
-                break;
             case IndexProblem::TooFewSeparators:
-                Add(DiscProblem::PhotoIndex, path, problem.line, "too-few-separators",
-                    QStringLiteral("fewer than twelve fields; the gallery stops reading the index here "
-                                   "(\"Token not found\")"));
-                break;
             case IndexProblem::TooLong:
-                Add(DiscProblem::PhotoIndex, path, problem.line, "line-too-long",
-                    QStringLiteral("line longer than %1 characters; the gallery stops reading the index here "
-                                   "(\"Token not found\")")
-                        .arg(MaxIndexLine));
+                Add(DiscProblem::PhotoIndex, path, problem.line,
+                    problem.kind == IndexProblem::BlankLine          ? "blank-line"
+                    : problem.kind == IndexProblem::TooFewSeparators ? "too-few-separators"
+                                                                     : "line-too-long",
+                    StoppingLineMessage(m_catalogue, problem.kind, problem.line));
                 break;
             case IndexProblem::LastLineTaken:
                 Add(DiscProblem::PhotoIndex, path, problem.line, "last-line-taken",
@@ -155,9 +149,9 @@ private:
         std::string bytes(MaxIndexBytes, '\0');
         file.read(bytes.data(), std::streamsize(bytes.size()));
         bytes.resize(std::size_t(file.gcount()));
-        const std::vector<std::string> lines = IndexLines(bytes);
-        AddFindings(DiscProblem::PhotoIndex, path, CheckIndexLines(m_catalogue, lines));
-        AddFindings(DiscProblem::PhotoIndex, path, CheckUtf8Text(lines, true));
+        m_lines = IndexLines(bytes);
+        AddFindings(DiscProblem::PhotoIndex, path, CheckIndexLines(m_catalogue, m_lines));
+        AddFindings(DiscProblem::PhotoIndex, path, CheckUtf8Text(m_lines, true));
         return true;
     }
 
@@ -339,7 +333,8 @@ private:
             const std::string relative = std::string(PhotoFolder) + name;
             if (!StaysOnDisc(relative)) {
                 Add(DiscProblem::Photograph, indexPath, line, "photo-outside-disc",
-                    QStringLiteral("photograph %1 lies outside the disc").arg(Quoted(name)));
+                    QStringLiteral("photograph %1 lies outside the disc: name it relative to %2")
+                        .arg(Written(i), Shown(PhotoFolder)));
                 continue;
             }
             std::string below = name;
@@ -368,10 +363,12 @@ private:
                     Add(DiscProblem::Photograph, indexPath, line, "photo-spelling",
                         QStringLiteral("photograph %1 is on the disc only as \"%2\", a spelling the program cannot "
                                        "match; rename the file as the index writes it")
-                            .arg(Quoted(name), Readable(*other)));
+                            .arg(Written(i), Readable(*other)));
                 } else {
                     Add(DiscProblem::Photograph, indexPath, line, "photo-missing",
-                        QStringLiteral("photograph %1 does not exist").arg(Quoted(name)));
+                        QStringLiteral("photograph %1 does not exist: looked for %2 (in any case); put the "
+                                       "file there or correct the name in the index")
+                            .arg(Written(i), Shown(std::string(PhotoFolder) + NameAsWritten(AsLine(i)))));
                 }
                 continue;
             }
@@ -381,23 +378,37 @@ private:
         }
         const std::vector<LoadReport> reports = LoadAll(toLoad);
         for (std::size_t i = 0; i < reports.size(); ++i) {
-            const std::string name(m_catalogue.Record(toLoad[i].record).FileName);
+            const QString name = Written(toLoad[i].record);
             const std::size_t line = m_catalogue.RecordLine(toLoad[i].record);
             if (!reports[i].failure.empty())
                 Add(DiscProblem::Photograph, indexPath, line, "photo-undecodable",
                     QStringLiteral("photograph %1 cannot be loaded: %2; the gallery shows nothing for it")
-                        .arg(Quoted(name), QString::fromStdString(reports[i].failure)));
+                        .arg(name, QString::fromStdString(reports[i].failure)));
             else if (!reports[i].damage.empty())
                 Add(DiscProblem::Photograph, indexPath, line, "photo-damaged",
                     QStringLiteral("photograph %1 is damaged (libjpeg: %2); the gallery shows the part that decodes: "
                                    "copy the file again from a good original")
-                        .arg(Quoted(name), QString::fromStdString(reports[i].damage)));
+                        .arg(name, QString::fromStdString(reports[i].damage)));
         }
         std::sort(m_pictures.begin(), m_pictures.end());
         for (const std::string &picture : m_pictures)
             if (!named.count(AnsiUpperCase(picture)))
                 Add(DiscProblem::Photograph, Shown(PhotoFolder) + Readable(picture),
                     0, "photo-unnamed", QStringLiteral("no record of the photo index names this photograph"));
+    }
+
+    // The index line record `record` was read from; empty when it is not known.
+    std::string_view AsLine(std::size_t record) const
+    {
+        const std::size_t line = m_catalogue.RecordLine(record);
+        return line && line <= m_lines.size() ? std::string_view(m_lines[line - 1]) : std::string_view();
+    }
+
+    // A record's photograph name quoted as the author wrote it.
+    QString Written(std::size_t record) const
+    {
+        const std::string written = NameAsWritten(AsLine(record));
+        return Quoted(written.empty() ? std::string(m_catalogue.Record(record).FileName) : written);
     }
 
     // The file below the photo folder that a missing photograph's name means with its
@@ -491,6 +502,7 @@ private:
     DiscCheckResult &m_result;
     PhotoCatalogue m_catalogue;
     bool m_indexRead = false;
+    std::vector<std::string> m_lines; // the index's lines, for names as the author wrote them
     std::map<int, std::unordered_set<std::string>> m_columnValues;
     std::string m_photoFolder;
     std::unordered_map<std::string, std::string> m_files; // upper-cased -> as on disc

@@ -49,16 +49,24 @@ int PrintDiscRecords(const std::string &discFolder, QByteArray &out, QByteArray 
     }
     const DiscRootOverride disc(root);
     // The gallery's own order: the lookup lists, then the index.
+    // A line that stops the reading: the records read before it are printed, then the
+    // error as the gallery shows it.
     PhotoCatalogue catalogue;
+    int status = 0;
     try {
         catalogue.LoadLookupLists();
+    } catch (const std::exception &e) {
+        error += ErrorBoxText(QString::fromLocal8Bit(e.what())).toUtf8() + '\n';
+        return 1;
+    }
+    try {
         if (!catalogue.ReadPhotoIndex()) {
             error += "Cannot open file \"" + QByteArray(PhotoIndexFile) + "\"\n";
             return 1;
         }
     } catch (const std::exception &e) {
         error += ErrorBoxText(QString::fromLocal8Bit(e.what())).toUtf8() + '\n';
-        return 1;
+        status = 1;
     }
     static constexpr std::array<const char *, tagGEOSTRING::FieldCount> kNames{
         "FileName", "Station", "MapUnit", "UnitName", "Terrane", "Description", "Photographer",
@@ -80,5 +88,5 @@ int PrintDiscRecords(const std::string &discFolder, QByteArray &out, QByteArray 
             line += (i ? "," : "") + JsonText(entries[i]);
         out += line + "]}\n";
     }
-    return 0;
+    return status;
 }

@@ -262,3 +262,45 @@ std::vector<ContentFinding> CheckReachable(const PhotoCatalogue &catalogue,
     }
     return findings;
 }
+
+QString StoppingLineMessage(const PhotoCatalogue &catalogue, IndexProblem::Kind kind, std::size_t line)
+{
+    QString what;
+    switch (kind) {
+    case IndexProblem::BlankLine:
+        what = QStringLiteral("blank line: remove it (every line after the header must be a record)");
+        break;
+    case IndexProblem::TooFewSeparators:
+        what = QStringLiteral("fewer than twelve fields: a record has twelve fields separated by ';' (eleven ';' "
+                              "in all)");
+        break;
+    case IndexProblem::TooLong:
+        what = QStringLiteral("line longer than %1 characters: shorten the description").arg(MaxIndexLine);
+        break;
+    default:
+        return {};
+    }
+    QStringList after;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < catalogue.RecordCount(); ++i)
+        if (catalogue.RecordLine(i) > line && count++ < 3)
+            after << Quoted(catalogue.Record(i).FileName);
+    if (count > 3)
+        after << QStringLiteral("%1 more").arg(count - 3);
+    return what
+        + QStringLiteral(". The gallery stops reading here and does not open; it shows the error \"Token not found in "
+                         "\"%1\", line %2.\"").arg(QLatin1String(PhotoIndexFile)).arg(line)
+        + (count ? QStringLiteral(" The %1 record%2 after this line (%3) %4 never shown.")
+                       .arg(count).arg(count == 1 ? "" : "s", after.join(QStringLiteral(", ")), count == 1 ? "is" : "are")
+                 : QString());
+}
+
+std::string NameAsWritten(std::string_view line)
+{
+    while (!line.empty() && static_cast<unsigned char>(line.front()) <= 0x20)
+        line.remove_prefix(1);
+    std::size_t end = line.find(';');
+    if (end == std::string_view::npos)
+        end = line.find(' ');
+    return std::string(Trimmed(line.substr(0, end)));
+}

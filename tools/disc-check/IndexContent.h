@@ -41,5 +41,14 @@ std::vector<ContentFinding> CheckReachable(const PhotoCatalogue &catalogue,
                                            const std::array<std::vector<std::string>, PhotoCatalogue::ListCount> &lists,
                                            const std::array<bool, PhotoCatalogue::ListCount> &read);
 
+// What an index line that stops the reading (the reader's IndexProblem BlankLine,
+// TooFewSeparators or TooLong at `line`) means, and what to do: the gallery's error as it
+// will show it, and the records after the line, which are never read.
+QString StoppingLineMessage(const PhotoCatalogue &catalogue, IndexProblem::Kind kind, std::size_t line);
+
+// A record line's file name as the author wrote it (trimmed, case kept), cut as the
+// reader cuts it.
+std::string NameAsWritten(std::string_view line);
+
 // The fields as an author knows them: "the description (field 6)", counted from 1.
 QString FieldName(int field);
