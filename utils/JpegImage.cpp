@@ -348,15 +348,15 @@ std::string TooLarge(const jpeg_decompress_struct &cinfo)
         + " pixels)";
 }
 
-QImage Decode(const Input &input, const JpegDecodeOptions &options, std::string *error)
+QImage Decode(const Input &input, const JpegDecodeOptions &options, std::string *error, std::string *damaged)
 {
     auto fail = [error](const std::string &why) {
         if (error)
             *error = why;
         return QImage();
     };
-    if (error)
-        error->clear();
+    if (damaged)
+        damaged->clear();
     auto decoder = std::make_unique<Decoder>();
     decoder->cinfo.err = jpeg_std_error(&decoder->err.base);
     decoder->err.base.error_exit = OnError;
@@ -381,15 +381,16 @@ QImage Decode(const Input &input, const JpegDecodeOptions &options, std::string 
         const std::string damage = std::string("corrupt or truncated data: ") + decoder->err.message;
         if (!options.acceptDamage)
             return fail(damage);
-        if (error)
-            *error = damage;
+        if (damaged)
+            *damaged = damage;
     }
     return image;
 }
 
 } // namespace
 
-QImage DecodeJpeg(const unsigned char *data, std::size_t size, const JpegDecodeOptions &options, std::string *error)
+QImage DecodeJpeg(const unsigned char *data, std::size_t size, const JpegDecodeOptions &options, std::string *error,
+                  std::string *damage)
 {
     if (!data || size < 4) {
         if (error)
@@ -399,14 +400,14 @@ QImage DecodeJpeg(const unsigned char *data, std::size_t size, const JpegDecodeO
     Input input;
     input.data = data;
     input.size = size;
-    return Decode(input, options, error);
+    return Decode(input, options, error, damage);
 }
 
-QImage DecodeJpegFile(int fd, const JpegDecodeOptions &options, std::string *error)
+QImage DecodeJpegFile(int fd, const JpegDecodeOptions &options, std::string *error, std::string *damage)
 {
     Input input;
     input.fd = fd;
-    return Decode(input, options, error);
+    return Decode(input, options, error, damage);
 }
 
 QImage LoadJpegResource(const QString &resourcePath)

@@ -96,7 +96,7 @@ std::string Extension(const std::string &path)
     return extension;
 }
 
-QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio, std::string *why)
+QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio, std::string *why, std::string *damage)
 {
     JpegDecodeOptions options;
     options.fitWidth = area.width();
@@ -106,7 +106,7 @@ QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio, std::string *why)
     options.acceptDamage = true;
     options.maxPixels = kMaxPixels;
     options.maxFileBytes = kMaxFileBytes;
-    return DecodeJpegFile(fd, options, why);
+    return DecodeJpegFile(fd, options, why, damage);
 }
 
 // Qt's reader for the format the extension names, and no other: a file's content never
@@ -159,10 +159,8 @@ PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qre
     }
     std::string why;
     if (extension == "jpg" || extension == "jpeg") {
-        load.image = LoadJpeg(file.Fd(), area, devicePixelRatio, &why);
-        if (!load.image.isNull()) {
-            load.damage = why;
-        } else {
+        load.image = LoadJpeg(file.Fd(), area, devicePixelRatio, &why, &load.damage);
+        if (load.image.isNull()) {
             const std::string format = SniffedFormat(file.Fd());
             load.failure = format.empty() ? why : "it is a " + format + " picture under a ." + extension + " name";
         }
