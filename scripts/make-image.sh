@@ -22,6 +22,7 @@ IMAGE (default build/quorrin-cd.iso).
   --force         write the image even when the check finds problems
   --volume NAME   the volume name (default QUORRIN_CD; A-Z, 0-9 and _, at most 32)
   --help          this text
+  --version       the version of the program it stages
 
 An existing IMAGE is replaced only when it is an image this script wrote."
 # Marks the images this script writes, so that only those are ever replaced.
@@ -31,6 +32,7 @@ from= image= force= volume=QUORRIN_CD
 while [ $# -gt 0 ]; do
   case $1 in
     --help|-h) echo "$help"; exit 0 ;;
+    --version) echo "make-image.sh $(project_version)"; exit 0 ;;
     --from) [ $# -ge 2 ] || die "--from needs a folder"; from=$(absolute "$2"); shift 2 ;;
     --from=*) from=$(absolute "${1#--from=}"); shift ;;
     --force) force=1; shift ;;

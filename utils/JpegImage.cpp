@@ -379,13 +379,15 @@ std::string TooLarge(const jpeg_decompress_struct &cinfo)
         + " pixels)";
 }
 
-QImage Decode(const Input &input, const JpegDecodeOptions &options, std::string *error)
+QImage Decode(const Input &input, const JpegDecodeOptions &options, std::string *error, std::string *damaged)
 {
     auto fail = [error](const std::string &why) {
         if (error)
             *error = why;
         return QImage();
     };
+    if (damaged)
+        damaged->clear();
     auto decoder = std::make_unique<Decoder>();
     decoder->cinfo.err = jpeg_std_error(&decoder->err.base);
     decoder->err.base.error_exit = OnError;
@@ -406,14 +408,20 @@ QImage Decode(const Input &input, const JpegDecodeOptions &options, std::string 
     std::vector<quint32> strip(decoder->orientation == 1 ? 0 : std::size_t(width) * kStripRows);
     if (!FinishDecode(*decoder, image, strip.data()))
         return fail(decoder->err.message);
-    if (!options.acceptDamage && (decoder->err.warnings > 0 || cinfo.output_scanline < cinfo.output_height))
-        return fail(std::string("corrupt or truncated data: ") + decoder->err.message);
+    if (decoder->err.warnings > 0 || cinfo.output_scanline < cinfo.output_height) {
+        const std::string damage = std::string("corrupt or truncated data: ") + decoder->err.message;
+        if (!options.acceptDamage)
+            return fail(damage);
+        if (damaged)
+            *damaged = damage;
+    }
     return image;
 }
 
 } // namespace
 
-QImage DecodeJpeg(const unsigned char *data, std::size_t size, const JpegDecodeOptions &options, std::string *error)
+QImage DecodeJpeg(const unsigned char *data, std::size_t size, const JpegDecodeOptions &options, std::string *error,
+                  std::string *damage)
 {
     if (!data || size < 4) {
         if (error)
@@ -423,14 +431,14 @@ QImage DecodeJpeg(const unsigned char *data, std::size_t size, const JpegDecodeO
     Input input;
     input.data = data;
     input.size = size;
-    return Decode(input, options, error);
+    return Decode(input, options, error, damage);
 }
 
-QImage DecodeJpegFile(int fd, const JpegDecodeOptions &options, std::string *error)
+QImage DecodeJpegFile(int fd, const JpegDecodeOptions &options, std::string *error, std::string *damage)
 {
     Input input;
     input.fd = fd;
-    return Decode(input, options, error);
+    return Decode(input, options, error, damage);
 }
 
 QImage LoadJpegResource(const QString &resourcePath)

@@ -42,13 +42,15 @@ struct JpegDecodeOptions {
 };
 
 // Decodes `size` bytes of JPEG data into an RGB image (Format_RGB32). On failure returns
-// a null image and, when `error` is given, says why.
+// a null image and, when `error` is given, says why. A damaged picture accepted with
+// acceptDamage leaves what libjpeg warned of in `damage`, when given (else it is cleared).
 QImage DecodeJpeg(const unsigned char *data, std::size_t size, const JpegDecodeOptions &options = {},
-                  std::string *error = nullptr);
+                  std::string *error = nullptr, std::string *damage = nullptr);
 
 // The same for a file open for reading as `fd`, read from its current position in small
 // pieces so that a large file never sits in memory whole. The caller keeps and closes `fd`.
-QImage DecodeJpegFile(int fd, const JpegDecodeOptions &options = {}, std::string *error = nullptr);
+QImage DecodeJpegFile(int fd, const JpegDecodeOptions &options = {}, std::string *error = nullptr,
+                      std::string *damage = nullptr);
 
 // Decodes a JPEG stored with the program (a Qt resource path such as ":/forms/cover.jpg");
 // throws std::runtime_error naming the resource when it cannot. Strict: warnings fail.

@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,8 +31,19 @@ public:
         : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
     {
         struct stat info {};
-        if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0
-                          || info.st_size > kMaxFileBytes))
+        if (m_fd < 0)
+            m_why = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+        else if (::fstat(m_fd, &info) != 0)
+            m_why = std::string("it cannot be read (") + std::strerror(errno) + ")";
+        else if (S_ISDIR(info.st_mode))
+            m_why = "it is a folder";
+        else if (!S_ISREG(info.st_mode))
+            m_why = "it is not a regular file";
+        else if (info.st_size <= 0)
+            m_why = "the file is empty";
+        else if (info.st_size > kMaxFileBytes)
+            m_why = "the file is larger than 256 MB";
+        if (!m_why.empty())
             Close();
     }
     ~OpenPicture() { Close(); }
@@ -39,6 +52,7 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     int Fd() const { return m_fd; }
+    const std::string &Why() const { return m_why; }
 
 private:
     void Close()
@@ -48,7 +62,30 @@ private:
         m_fd = -1;
     }
     int m_fd;
+    std::string m_why;
 };
+
+// The picture format a file's first bytes show, for telling a JPEG name on another
+// format; empty when none of these.
+std::string SniffedFormat(int fd)
+{
+    unsigned char head[8] = {};
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    const auto starts = [&](const char *magic, std::size_t size) {
+        return n >= ssize_t(size) && std::memcmp(head, magic, size) == 0;
+    };
+    if (starts("\x89PNG\r\n\x1a\n", 8))
+        return "PNG";
+    if (starts("GIF8", 4))
+        return "GIF";
+    if (starts("BM", 2))
+        return "BMP";
+    if (starts("II*\0", 4) || starts("MM\0*", 4))
+        return "TIFF";
+    if (starts("RIFF", 4))
+        return "WebP";
+    return {};
+}
 
 // The file name's extension in lower case, without the dot; empty when there is none.
 std::string Extension(const std::string &path)
@@ -63,7 +100,7 @@ std::string Extension(const std::string &path)
     return extension;
 }
 
-QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio)
+QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio, std::string *why, std::string *damage)
 {
     JpegDecodeOptions options;
     options.fitWidth = area.width();
@@ -74,20 +111,28 @@ QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio)
     options.applyColourProfile = true;
     options.maxPixels = kMaxPixels;
     options.maxFileBytes = kMaxFileBytes;
-    return DecodeJpegFile(fd, options);
+    return DecodeJpegFile(fd, options, why, damage);
 }
 
 // Qt's reader for the format the extension names, and no other: a file's content never
 // picks the reader, so an extension with no reader fails. Read at full size: Qt's readers
 // for the formats reached here decode whole pictures anyway, and asking for a scaled size
 // would add a second smooth scale before the picture area's.
-QImage LoadWithQt(int fd, const QByteArray &format)
+QImage LoadWithQt(int fd, const QByteArray &format, std::string *why)
 {
-    if (format.isEmpty())
+    if (format.isEmpty()) {
+        *why = "its name has no extension, which picks the picture reader";
         return {};
+    }
+    if (!QImageReader::supportedImageFormats().contains(format)) {
+        *why = "there is no reader for ." + format.toStdString() + " files";
+        return {};
+    }
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        *why = "it cannot be read";
         return {};
+    }
     QImageReader reader(&file, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
@@ -95,12 +140,16 @@ QImage LoadWithQt(int fd, const QByteArray &format)
     // the size beforehand.
     reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels) {
+        *why = "picture too large (" + std::to_string(size.width()) + " x " + std::to_string(size.height())
+            + " pixels)";
         return {};
-    return reader.read();
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        *why = reader.errorString().toStdString();
+    return image;
 }
-
-} // namespace
 
 // A picture with an ICC profile, at the size the picture area draws it (so that only
 // those pixels are converted), in sRGB; any other picture as it is.
@@ -114,13 +163,33 @@ QImage InSrgb(const QImage &picture, QSize area, qreal devicePixelRatio)
     return ConvertedToSrgb(picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-QImage LoadPictureFile(const std::string &nativePath, QSize area, qreal devicePixelRatio)
+} // namespace
+
+PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qreal devicePixelRatio)
 {
+    PictureLoad load;
     const std::string extension = Extension(nativePath);
     const OpenPicture file(nativePath);
-    if (!file.IsOpen())
-        return {};
-    if (extension == "jpg" || extension == "jpeg")
-        return LoadJpeg(file.Fd(), area, devicePixelRatio);
-    return InSrgb(LoadWithQt(file.Fd(), QByteArray::fromStdString(extension)), area, devicePixelRatio);
+    if (!file.IsOpen()) {
+        load.failure = file.Why();
+        return load;
+    }
+    std::string why;
+    if (extension == "jpg" || extension == "jpeg") {
+        load.image = LoadJpeg(file.Fd(), area, devicePixelRatio, &why, &load.damage);
+        if (load.image.isNull()) {
+            const std::string format = SniffedFormat(file.Fd());
+            load.failure = format.empty() ? why : "it is a " + format + " picture under a ." + extension + " name";
+        }
+        return load;
+    }
+    load.image = InSrgb(LoadWithQt(file.Fd(), QByteArray::fromStdString(extension), &why), area, devicePixelRatio);
+    if (load.image.isNull())
+        load.failure = why.empty() ? std::string("the picture reader refused it") : why;
+    return load;
+}
+
+QImage LoadPictureFile(const std::string &nativePath, QSize area, qreal devicePixelRatio)
+{
+    return LoadPictureFileReport(nativePath, area, devicePixelRatio).image;
 }

@@ -16,3 +16,13 @@
 // A null image when the file cannot be loaded: no reader for its extension, or a file that
 // the decoder rejects.
 QImage LoadPictureFile(const std::string &nativePath, QSize area, qreal devicePixelRatio);
+
+// What loading a picture file came to, for people who check a disc: the image (null when
+// it cannot be loaded), why it cannot, and what was damaged in a JPEG that loaded only in
+// part. The gallery itself says nothing of either.
+struct PictureLoad {
+    QImage image;
+    std::string failure; // why the image is null: "not a JPEG file: ...", "the file is empty", ...
+    std::string damage;  // what libjpeg warned of when a damaged JPEG loaded in part
+};
+PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qreal devicePixelRatio);

@@ -7,7 +7,10 @@
 #include "DiscPath.h"
 #include "ManualFile.h"
 #include "MapProjects.h"
+#include "DiscRoot.h"
+#include "IndexContent.h"
 #include "MediumCheck.h"
+#include "ProgramCheck.h"
 #include "MessageBoxes.h"
 #include "PhotoIndex.h"
 #include "PictureFile.h"
@@ -43,29 +46,6 @@ constexpr std::uintmax_t kMaxLookupFile = 256u << 20;
 
 // The column of the records each lookup list is matched against; -1: not matched.
 constexpr std::array<int, PhotoCatalogue::ListCount> kListColumns{1, 2, 3, 4, 10, 11, -1};
-
-// CdRoot() points at the disc for as long as a check runs.
-class DiscRootOverride
-{
-public:
-    explicit DiscRootOverride(const std::string &root) { OverrideExecutablePathForTesting(root + "quorrin-cd"); }
-    ~DiscRootOverride() { OverrideExecutablePathForTesting({}); }
-    DiscRootOverride(const DiscRootOverride &) = delete;
-    DiscRootOverride &operator=(const DiscRootOverride &) = delete;
-};
-
-// The disc folder as an absolute path ending in '/', or "" when it is not a readable folder.
-std::string DiscRoot(const std::string &discFolder)
-{
-    std::error_code error;
-    const fs::path folder = fs::canonical(fs::path(discFolder.empty() ? "." : discFolder), error);
-    if (error || !fs::is_directory(folder, error) || ::access(folder.c_str(), R_OK | X_OK) != 0)
-        return {};
-    std::string root = folder.string();
-    if (root.empty() || root.back() != '/')
-        root += '/';
-    return root;
-}
 
 // A disc path as the output shows it: '/' separators, the case as written.
 QString Shown(std::string_view discPath)
@@ -147,19 +127,13 @@ private:
         for (const IndexProblem &problem : problems) {
             switch (problem.kind) {
             case IndexProblem::BlankLine:
-                Add(DiscProblem::PhotoIndex, path, problem.line, "blank-line",
-                    QStringLiteral("blank line; the gallery stops reading the index here (\"Token not found\")"));
-                break;
             case IndexProblem::TooFewSeparators:
-                Add(DiscProblem::PhotoIndex, path, problem.line, "too-few-separators",
-                    QStringLiteral("fewer than twelve fields; the gallery stops reading the index here "
-                                   "(\"Token not found\")"));
-                break;
             case IndexProblem::TooLong:
-                Add(DiscProblem::PhotoIndex, path, problem.line, "line-too-long",
-                    QStringLiteral("line longer than %1 characters; the gallery stops reading the index here "
-                                   "(\"Token not found\")")
-                        .arg(MaxIndexLine));
+                Add(DiscProblem::PhotoIndex, path, problem.line,
+                    problem.kind == IndexProblem::BlankLine          ? "blank-line"
+                    : problem.kind == IndexProblem::TooFewSeparators ? "too-few-separators"
+                                                                     : "line-too-long",
+                    StoppingLineMessage(m_catalogue, problem.kind, problem.line));
                 break;
             case IndexProblem::LastLineTaken:
                 Add(DiscProblem::PhotoIndex, path, problem.line, "last-line-taken",
@@ -171,7 +145,23 @@ private:
                 break;
             }
         }
+        std::ifstream file(NativePath(CdRoot() + GalleryFolder + PhotoIndexFile), std::ios::binary);
+        std::string bytes(MaxIndexBytes, '\0');
+        file.read(bytes.data(), std::streamsize(bytes.size()));
+        bytes.resize(std::size_t(file.gcount()));
+        m_lines = IndexLines(bytes);
+        AddFindings(DiscProblem::PhotoIndex, path, CheckIndexLines(m_catalogue, m_lines));
+        AddFindings(DiscProblem::PhotoIndex, path, CheckUtf8Text(m_lines, true));
         return true;
+    }
+
+    void AddFindings(DiscProblem::Area area, const QString &path, const std::vector<ContentFinding> &findings)
+    {
+        for (const ContentFinding &finding : findings)
+            if (finding.problem)
+                Add(area, path, finding.line, finding.kind, finding.message);
+            else
+                m_result.notices.push_back({area, path, finding.line, QString::fromLatin1(finding.kind), finding.message});
     }
 
     // Reads one lookup list's bytes as the program does; false (with a problem noted)
@@ -237,9 +227,17 @@ private:
             for (int list = 0; list < PhotoCatalogue::ListCount; ++list)
                 read[std::size_t(list)] = ReadList(list, lists[std::size_t(list)]);
         }
-        for (int list = 0; list < PhotoCatalogue::ListCount; ++list)
-            if (read[std::size_t(list)])
-                CheckEntries(list, lists[std::size_t(list)]);
+        for (int list = 0; list < PhotoCatalogue::ListCount; ++list) {
+            if (!read[std::size_t(list)])
+                continue;
+            CheckEntries(list, lists[std::size_t(list)]);
+            AddFindings(DiscProblem::LookupList,
+                        Shown(std::string(GalleryFolder) + PhotoCatalogue::ListFiles[std::size_t(list)]),
+                        CheckUtf8Text(lists[std::size_t(list)], false));
+        }
+        if (m_indexRead)
+            AddFindings(DiscProblem::PhotoIndex, Shown(std::string(GalleryFolder) + PhotoIndexFile),
+                        CheckReachable(m_catalogue, lists, read));
     }
 
     void CheckEntries(int list, const std::vector<std::string> &entries)
@@ -335,7 +333,8 @@ private:
             const std::string relative = std::string(PhotoFolder) + name;
             if (!StaysOnDisc(relative)) {
                 Add(DiscProblem::Photograph, indexPath, line, "photo-outside-disc",
-                    QStringLiteral("photograph %1 lies outside the disc").arg(Quoted(name)));
+                    QStringLiteral("photograph %1 lies outside the disc: name it relative to %2")
+                        .arg(Written(i), Shown(PhotoFolder)));
                 continue;
             }
             std::string below = name;
@@ -364,10 +363,12 @@ private:
                     Add(DiscProblem::Photograph, indexPath, line, "photo-spelling",
                         QStringLiteral("photograph %1 is on the disc only as \"%2\", a spelling the program cannot "
                                        "match; rename the file as the index writes it")
-                            .arg(Quoted(name), Readable(*other)));
+                            .arg(Written(i), Readable(*other)));
                 } else {
                     Add(DiscProblem::Photograph, indexPath, line, "photo-missing",
-                        QStringLiteral("photograph %1 does not exist").arg(Quoted(name)));
+                        QStringLiteral("photograph %1 does not exist: looked for %2 (in any case); put the "
+                                       "file there or correct the name in the index")
+                            .arg(Written(i), Shown(std::string(PhotoFolder) + NameAsWritten(AsLine(i)))));
                 }
                 continue;
             }
@@ -375,16 +376,39 @@ private:
             if (m_options.decode)
                 toLoad.push_back({i, NativePath(CdRoot() + PhotoFolder + found)});
         }
-        for (std::size_t i : Undecodable(toLoad)) {
-            const std::string name(m_catalogue.Record(toLoad[i].record).FileName);
-            Add(DiscProblem::Photograph, indexPath, m_catalogue.RecordLine(toLoad[i].record), "photo-undecodable",
-                QStringLiteral("photograph %1 cannot be loaded").arg(Quoted(name)));
+        const std::vector<LoadReport> reports = LoadAll(toLoad);
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            const QString name = Written(toLoad[i].record);
+            const std::size_t line = m_catalogue.RecordLine(toLoad[i].record);
+            if (!reports[i].failure.empty())
+                Add(DiscProblem::Photograph, indexPath, line, "photo-undecodable",
+                    QStringLiteral("photograph %1 cannot be loaded: %2; the gallery shows nothing for it")
+                        .arg(name, QString::fromStdString(reports[i].failure)));
+            else if (!reports[i].damage.empty())
+                Add(DiscProblem::Photograph, indexPath, line, "photo-damaged",
+                    QStringLiteral("photograph %1 is damaged (libjpeg: %2); the gallery shows the part that decodes: "
+                                   "copy the file again from a good original")
+                        .arg(name, QString::fromStdString(reports[i].damage)));
         }
         std::sort(m_pictures.begin(), m_pictures.end());
         for (const std::string &picture : m_pictures)
             if (!named.count(AnsiUpperCase(picture)))
                 Add(DiscProblem::Photograph, Shown(PhotoFolder) + Readable(picture),
                     0, "photo-unnamed", QStringLiteral("no record of the photo index names this photograph"));
+    }
+
+    // The index line record `record` was read from; empty when it is not known.
+    std::string_view AsLine(std::size_t record) const
+    {
+        const std::size_t line = m_catalogue.RecordLine(record);
+        return line && line <= m_lines.size() ? std::string_view(m_lines[line - 1]) : std::string_view();
+    }
+
+    // A record's photograph name quoted as the author wrote it.
+    QString Written(std::size_t record) const
+    {
+        const std::string written = NameAsWritten(AsLine(record));
+        return Quoted(written.empty() ? std::string(m_catalogue.Record(record).FileName) : written);
     }
 
     // The file below the photo folder that a missing photograph's name means with its
@@ -398,15 +422,22 @@ private:
         return found == m_loose.end() ? nullptr : &found->second;
     }
 
-    // The positions in `photos` of the ones LoadPictureFile cannot load, in order;
-    // loaded by several threads at once.
-    std::vector<std::size_t> Undecodable(const std::vector<NamedPhoto> &photos) const
+    struct LoadReport {
+        std::string failure;
+        std::string damage;
+    };
+
+    // What loading each of `photos` as the gallery does came to, in order; loaded by
+    // several threads at once.
+    std::vector<LoadReport> LoadAll(const std::vector<NamedPhoto> &photos) const
     {
-        std::vector<unsigned char> failed(photos.size(), 0);
+        std::vector<LoadReport> reports(photos.size());
         std::atomic<std::size_t> next{0};
         const auto work = [&] {
-            for (std::size_t i = next++; i < photos.size(); i = next++)
-                failed[i] = LoadPictureFile(photos[i].native, QSize(kPictureWidth, kPictureHeight), 1.0).isNull();
+            for (std::size_t i = next++; i < photos.size(); i = next++) {
+                PictureLoad load = LoadPictureFileReport(photos[i].native, QSize(kPictureWidth, kPictureHeight), 1.0);
+                reports[i] = {std::move(load.failure), std::move(load.damage)};
+            }
         };
         int threads = m_options.threads > 0 ? m_options.threads : int(std::thread::hardware_concurrency());
         threads = std::clamp<int>(threads, 1, int(std::max<std::size_t>(1, photos.size())));
@@ -416,11 +447,7 @@ private:
         work();
         for (std::thread &thread : pool)
             thread.join();
-        std::vector<std::size_t> positions;
-        for (std::size_t i = 0; i < photos.size(); ++i)
-            if (failed[i])
-                positions.push_back(i);
-        return positions;
+        return reports;
     }
 
     void CheckDesktopFile(const std::string &discPath, const QString &what)
@@ -447,13 +474,20 @@ private:
                 CheckDesktopFile(std::string(PubCategory(category).Folder) + entry.FileName,
                                  QStringLiteral("the publication \"%1\" (Publications)").arg(AnsiToQString(entry.Label)));
         for (const DiscInstaller &installer : DiscInstallers)
-            CheckDesktopFile(installer.relativePath, QStringLiteral("the setup program (kind %1)").arg(installer.kind));
+            CheckDesktopFile(installer.relativePath,
+                             installer.kind == InstallerGisViewer
+                                 ? QStringLiteral("the GIS viewer's setup program (Interactive Maps window)")
+                                 : QStringLiteral("the PDF reader's setup program (Publications window)"));
     }
 
     // What an image of the disc does to its names and files.
     void CheckMediumNames()
     {
-        for (const MediumFinding &finding : CheckMedium(ListMedium(m_root))) {
+        const std::vector<MediumEntry> entries = ListMedium(m_root);
+        std::vector<MediumFinding> findings = CheckMedium(entries);
+        for (MediumFinding &finding : CheckProgram(m_root, entries))
+            findings.push_back(std::move(finding));
+        for (const MediumFinding &finding : findings) {
             const QString path = Readable(finding.path);
             if (finding.problem)
                 Add(DiscProblem::DiscFile, path, 0, finding.kind, finding.message);
@@ -468,6 +502,7 @@ private:
     DiscCheckResult &m_result;
     PhotoCatalogue m_catalogue;
     bool m_indexRead = false;
+    std::vector<std::string> m_lines; // the index's lines, for names as the author wrote them
     std::map<int, std::unordered_set<std::string>> m_columnValues;
     std::string m_photoFolder;
     std::unordered_map<std::string, std::string> m_files; // upper-cased -> as on disc
@@ -475,32 +510,6 @@ private:
     std::map<QString, std::string> m_loose;               // LooseSpelling -> as on disc
     std::vector<std::string> m_pictures;
 };
-
-QByteArray JsonString(std::string_view utf8)
-{
-    QByteArray out("\"");
-    for (char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (u < 0x20)
-                out += QByteArray("\\u00") + QByteArray::number(u, 16).rightJustified(2, '0');
-            else
-                out += c;
-        }
-    }
-    return out + '"';
-}
-
-QByteArray JsonText(std::string_view ansi)
-{
-    return JsonString(AnsiToQString(ansi).toStdString());
-}
 
 } // namespace
 
@@ -514,47 +523,4 @@ DiscCheckResult CheckDisc(const std::string &discFolder, const DiscCheckOptions 
     const DiscRootOverride disc(root);
     Checker(root, options, result).Run();
     return result;
-}
-
-int PrintDiscRecords(const std::string &discFolder, QByteArray &out, QByteArray &error)
-{
-    const std::string root = DiscRoot(discFolder);
-    if (root.empty()) {
-        error += "the disc folder is not a folder or cannot be read\n";
-        return 2;
-    }
-    const DiscRootOverride disc(root);
-    // The gallery's own order: the lookup lists, then the index.
-    PhotoCatalogue catalogue;
-    try {
-        catalogue.LoadLookupLists();
-        if (!catalogue.ReadPhotoIndex()) {
-            error += "Cannot open file \"" + QByteArray(PhotoIndexFile) + "\"\n";
-            return 1;
-        }
-    } catch (const std::exception &e) {
-        error += ErrorBoxText(QString::fromLocal8Bit(e.what())).toUtf8() + '\n';
-        return 1;
-    }
-    static constexpr std::array<const char *, tagGEOSTRING::FieldCount> kNames{
-        "FileName", "Station", "MapUnit", "UnitName", "Terrane", "Description", "Photographer",
-        "Scenery", "CampCrew", "Mineralization", "Structure", "Surficial"};
-    for (std::size_t i = 0; i < catalogue.RecordCount(); ++i) {
-        const tagGEOSTRING record = catalogue.Record(i);
-        QByteArray line("{");
-        for (int field = 0; field < tagGEOSTRING::FieldCount; ++field) {
-            if (field)
-                line += ',';
-            line += JsonString(kNames[std::size_t(field)]) + ':' + JsonText(record.Field(field));
-        }
-        out += line + "}\n";
-    }
-    for (int list = 0; list < PhotoCatalogue::ListCount; ++list) {
-        QByteArray line = "{\"list\":" + JsonString(PhotoCatalogue::ListFiles[std::size_t(list)]) + ",\"entries\":[";
-        const std::vector<std::string> &entries = catalogue.Lookup(PhotoCatalogue::List(list));
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            line += (i ? "," : "") + JsonText(entries[i]);
-        out += line + "]}\n";
-    }
-    return 0;
 }

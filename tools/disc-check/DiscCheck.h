@@ -54,5 +54,6 @@ int DiscCheckExitStatus(const DiscCheckResult &result);
 
 // What the gallery will see on the disc at `discFolder`: one JSON object a record, then
 // one a lookup list, written to `out`. When the index or a list cannot be read, the
-// program's error text goes to `error` and the result is 1 (2 for an unreadable folder).
+// program's error text goes to `error` and the result is 1 (2 for an unreadable folder);
+// an index line that stops the reading leaves the records before it printed.
 int PrintDiscRecords(const std::string &discFolder, QByteArray &out, QByteArray &error);

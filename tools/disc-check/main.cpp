@@ -33,9 +33,12 @@ const char kHelp[] =
     "  --records           print what the gallery will see instead of checking: one JSON\n"
     "                      object a record, then one a lookup list; exit 1 with the\n"
     "                      program's error when the index or a list cannot be read\n"
+    "                      (the records before a line that stops the reading are\n"
+    "                      printed first)\n"
     "  --no-decode         do not load the photographs, only test that they exist\n"
     "  --threads N         load photographs in N threads (default: one a core)\n"
     "  --help              this text\n"
+    "  --version           the program's version\n"
     "\n"
     "Every photograph is loaded as the gallery loads it, in parallel threads; that takes\n"
     "about 5-100 ms a photograph and core, minutes for 100,000 large photographs.\n"
@@ -65,6 +68,9 @@ int main(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::puts("quorrin-disc-check " QCD_VERSION);
             return 0;
         } else if (arg == "--records") {
             records = true;

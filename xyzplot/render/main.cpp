@@ -278,6 +278,10 @@ int main(int argc, char** argv)
         std::fputs(RenderUsage, stdout);
         return 0;
     }
+    if (args.contains(QLatin1String("--version"))) {
+        std::puts("xyzplot-render " QCD_VERSION);
+        return 0;
+    }
     try {
         const TRenderOptions o = ParseRenderArgs(args);
         // Qt takes the first thread that uses it for the application's thread; the reading

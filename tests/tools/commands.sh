@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Every command of ours answers --help (usage on standard output, status 0) and --version
+# (its name and the project's version), and refuses an unknown option with a short
+# message on standard error, a non-zero status and nothing written.
+#   bash commands.sh SOURCE_DIR VERSION NAME=COMMAND...
+set -uo pipefail
+SOURCE=$1 VERSION=$2
+shift 2
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The built programs as NAME=PATH, and the scripts.
+commands=("$@" "stage-disc.sh=bash $SOURCE/scripts/stage-disc.sh" "make-image.sh=bash $SOURCE/scripts/make-image.sh")
+for entry in "${commands[@]}"; do
+  name=${entry%%=*} command=${entry#*=}
+  cd "$WORK" || exit 1
+  out=$($command --help 2> "$WORK/err") status=$?
+  [ "$status" -eq 0 ] && grep -qi "usage" <<< "$out" || fail "$name --help: status $status, $out $(cat "$WORK/err")"
+  out=$($command --version 2> "$WORK/err") status=$?
+  [ "$status" -eq 0 ] && [ "$out" = "$name $VERSION" ] || fail "$name --version: status $status, '$out'"
+  out=$($command --no-such-option 2> "$WORK/err") status=$?
+  [ "$status" -ne 0 ] && [ -z "$out" ] && grep -q "no-such-option" "$WORK/err" && [ "$(wc -l < "$WORK/err")" -le 2 ] \
+    || fail "$name --no-such-option: status $status, out '$out', err '$(cat "$WORK/err")'"
+  [ -z "$(ls -A "$WORK")" ] || [ "$(ls -A "$WORK")" = err ] || fail "$name wrote $(ls -A "$WORK") into its current folder"
+done
+[ "$failures" -eq 0 ] && echo "all commands answer --help and --version and refuse unknown options"
+exit $((failures > 0))
