@@ -59,6 +59,7 @@ private slots:
     void findings_data();
     void findings();
     void standaloneDiscWithEverything();
+    void developmentDiscWithoutRuntime();
     void neededLibrariesOfAnElfFile();
 };
 
@@ -194,6 +195,21 @@ void TestDiscContent::standaloneDiscWithEverything()
     FixtureDisc disc;
     AddCleanDisc(disc);
     AddStandalone(disc, {});
+    const DiscCheckResult result = CheckDisc(disc.Root());
+    QVERIFY2(result.problems.empty(), qPrintable(Describe(result)));
+}
+
+// A development build's disc: the program and the autostart files, run on the system's
+// Qt, with no runtime of its own to check.
+void TestDiscContent::developmentDiscWithoutRuntime()
+{
+    FixtureDisc disc;
+    AddCleanDisc(disc);
+    disc.AddFile("autorun.sh", "#!/bin/sh\n");
+    QFile::setPermissions(QString::fromStdString(disc.Root() + "autorun.sh"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    disc.AddFile("autorun.inf", "[autorun]\n");
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), QString::fromStdString(disc.Root() + "quorrin-cd")));
     const DiscCheckResult result = CheckDisc(disc.Root());
     QVERIFY2(result.problems.empty(), qPrintable(Describe(result)));
 }

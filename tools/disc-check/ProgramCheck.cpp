@@ -77,10 +77,14 @@ bool HostLibrary(const std::string &name)
 std::vector<MediumFinding> CheckProgram(const std::string &root, const std::vector<MediumEntry> &entries)
 {
     const bool program = Has(entries, kProgram);
-    const bool standalone = program || Has(entries, "qt.conf") || Has(entries, "autorun.sh")
-                            || Has(entries, "autorun.inf") || Has(entries, "lib", true);
+    // Autostart files must have the program to start. The program's own runtime (qt.conf
+    // or a lib folder) marks a disc meant to start where Qt is not installed, which must
+    // then be complete; without it the disc runs on the system's Qt (a development
+    // build's disc).
+    const bool autostart = Has(entries, "autorun.sh") || Has(entries, "autorun.inf");
+    const bool standalone = Has(entries, "qt.conf") || Has(entries, "lib", true);
     std::vector<MediumFinding> findings;
-    if (!standalone)
+    if (!standalone && !(autostart && !program))
         return findings;
     const auto problem = [&](const std::string &path, const char *kind, const QString &message) {
         findings.push_back({true, path, kind, message});

@@ -17,6 +17,8 @@ std::vector<std::string> NeededLibraries(const std::string &path);
 bool HostLibrary(const std::string &name);
 
 // The findings for the disc at `root` (ending in '/'), whose entries are `entries`.
-// A disc is taken as meant to start on its own when its root holds the program,
-// qt.conf, autorun.sh, autorun.inf or a lib folder.
+// Autostart files (autorun.sh, autorun.inf) without the program are a problem. A disc
+// whose root holds qt.conf or a lib folder is taken as meant to start where Qt is not
+// installed, and is checked for the rest of that runtime; without them it runs on the
+// system's Qt (a development build's disc).
 std::vector<MediumFinding> CheckProgram(const std::string &root, const std::vector<MediumEntry> &entries);
