@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -154,6 +155,57 @@ void CompareColours(const QImage &fitted, const QImage &full, double tolerance, 
         }
 }
 
+// True when the file's EXIF block, if it has one, is well formed as TIFF defines it:
+// one "Exif" APP1 segment before the scan, a known byte order, IFD0 and its whole entry
+// table inside the block, and any orientation entry a single SHORT from 1 to 8. Readers
+// may differ on broken blocks (the program ignores a table that runs past the block, Qt
+// reads what it can), so only well-formed ones are compared.
+bool WellFormedExif(const std::uint8_t *data, std::size_t size)
+{
+    const std::uint8_t *exif = nullptr;
+    std::size_t exifSize = 0;
+    std::size_t at = 2;
+    while (at + 4 <= size && data[at] == 0xFF) {
+        const int marker = data[at + 1];
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length < 2 || at + 2 + length > size)
+            return false;
+        if (marker == 0xE1 && length >= 8 && std::memcmp(data + at + 4, "Exif\0\0", 6) == 0) {
+            if (exif)
+                return false; // a second block
+            exif = data + at + 10;
+            exifSize = length - 8;
+        }
+        at += 2 + length;
+    }
+    if (!exif)
+        return true;
+    if (exifSize < 8 || (std::memcmp(exif, "II", 2) != 0 && std::memcmp(exif, "MM", 2) != 0))
+        return false;
+    const bool little = exif[0] == 'I';
+    auto u16 = [&](std::size_t o) { return little ? exif[o] | exif[o + 1] << 8 : exif[o] << 8 | exif[o + 1]; };
+    auto u32 = [&](std::size_t o) {
+        return little ? std::uint32_t(u16(o)) | std::uint32_t(u16(o + 2)) << 16
+                      : std::uint32_t(u16(o)) << 16 | std::uint32_t(u16(o + 2));
+    };
+    if (u16(2) != 42)
+        return false;
+    const std::uint64_t ifd = u32(4);
+    if (ifd < 8 || ifd + 2 > exifSize)
+        return false;
+    const std::uint64_t entries = u16(std::size_t(ifd));
+    if (ifd + 2 + 12 * entries + 4 > exifSize)
+        return false;
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::size_t entry = std::size_t(ifd + 2 + 12 * i);
+        if (u16(entry) == 0x0112 && (u16(entry + 2) != 3 || u32(entry + 4) != 1 || u16(entry + 8) < 1 || u16(entry + 8) > 8))
+            return false;
+    }
+    return true;
+}
+
 // The stored picture turned upright as Qt's JPEG reader reads its EXIF orientation; a
 // null image when Qt cannot read the file's header.
 QImage TurnedAsQtReads(const std::uint8_t *data, std::size_t size, const QImage &stored)
@@ -230,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         stored.applyOrientation = false;
         const QImage asStored = DecodeJpeg(data, size, stored);
         FUZZ_CHECK(!asStored.isNull());
-        const QImage reference = TurnedAsQtReads(data, size, asStored);
+        const QImage reference = WellFormedExif(data, size) ? TurnedAsQtReads(data, size, asStored) : QImage();
         if (!reference.isNull())
             FUZZ_CHECK(full == reference);
         const bool turned = asStored.size() != full.size();
