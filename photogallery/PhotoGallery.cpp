@@ -120,10 +120,11 @@ void TPhotoForm::CatGroupClick()
     Category = kCategories[std::size_t(item)].category;
     Column = kCategories[std::size_t(item)].column;
 
-    ui.SubTypesListBox->Clear();
+    // The lines are the lookup list's own entries, read in place.
     if (const auto *list = SubTypeList())
-        for (const std::string &entry : *list)
-            ui.SubTypesListBox->Add(AnsiToQString(entry));
+        ui.SubTypesListBox->SetAnsiLines(list);
+    else
+        ui.SubTypesListBox->Clear();
 
     if (ui.SubTypesListBox->Count() > 0) {
         ui.SubTypesListBox->SetItemIndex(0);
@@ -149,10 +150,9 @@ void TPhotoForm::ListPhotos(int subType)
 
 void TPhotoForm::ShowPhotoList(std::vector<std::string_view> names)
 {
+    ui.jpgListBox->Clear(); // before the names it reads change
     m_photoNames = std::move(names);
-    ui.jpgListBox->Clear();
-    for (std::string_view name : m_photoNames)
-        ui.jpgListBox->Add(AnsiToQString(name));
+    ui.jpgListBox->SetAnsiLines(&m_photoNames); // the names, read in place
     if (ui.jpgListBox->Count() > 0) {
         ui.jpgListBox->SetItemIndex(0);
         jpgListBoxClick();

@@ -1,9 +1,13 @@
 #include "ListBox.h"
 
+#include "AnsiText.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
+
+#include <type_traits>
 
 namespace {
 
@@ -41,22 +45,129 @@ bool IsMoveKey(int key)
 
 } // namespace
 
-ListBox::ListBox(QWidget *parent)
-    : QListWidget(parent)
+// The list's lines: its own, or borrowed Windows-1252 texts.
+class ListBoxLines : public QAbstractListModel
 {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        if (parent.isValid())
+            return 0;
+        return m_views ? int(m_views->size()) : m_strings ? int(m_strings->size()) : int(m_own.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return Text(index.row());
+    }
+
+    QString Text(int row) const
+    {
+        if (row < 0 || row >= rowCount())
+            return {};
+        if (m_views)
+            return AnsiToQString((*m_views)[std::size_t(row)]);
+        if (m_strings)
+            return AnsiToQString((*m_strings)[std::size_t(row)]);
+        return m_own[row];
+    }
+
+    void Clear()
+    {
+        beginResetModel();
+        m_own.clear();
+        m_views = nullptr;
+        m_strings = nullptr;
+        endResetModel();
+    }
+
+    void Add(const QString &line)
+    {
+        if (m_views || m_strings)
+            Clear();
+        const int row = int(m_own.size());
+        beginInsertRows({}, row, row);
+        m_own.append(line);
+        endInsertRows();
+    }
+
+    template <typename Text>
+    void Borrow(const std::vector<Text> *lines)
+    {
+        beginResetModel();
+        m_own.clear();
+        m_views = nullptr;
+        m_strings = nullptr;
+        if constexpr (std::is_same_v<Text, std::string>)
+            m_strings = lines;
+        else
+            m_views = lines;
+        endResetModel();
+    }
+
+private:
+    QStringList m_own;
+    const std::vector<std::string_view> *m_views = nullptr;
+    const std::vector<std::string> *m_strings = nullptr;
+};
+
+ListBox::ListBox(QWidget *parent)
+    : QListView(parent), m_lines(new ListBoxLines(this))
+{
+    setModel(m_lines);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setItemDelegate(new FixedHeightDelegate(this));
 }
 
 void ListBox::Clear()
 {
-    clear();
+    m_lines->Clear();
 }
 
 void ListBox::Add(const QString &line)
 {
-    addItem(line);
+    m_lines->Add(line);
+}
+
+void ListBox::SetAnsiLines(const std::vector<std::string_view> *lines)
+{
+    m_lines->Borrow(lines);
+}
+
+void ListBox::SetAnsiLines(const std::vector<std::string> *lines)
+{
+    m_lines->Borrow(lines);
+}
+
+int ListBox::Count() const
+{
+    return m_lines->rowCount();
+}
+
+QString ListBox::Line(int row) const
+{
+    return m_lines->Text(row);
+}
+
+QRect ListBox::LineRect(int row) const
+{
+    return visualRect(m_lines->index(row, 0));
+}
+
+void ListBox::ScrollToLine(int row)
+{
+    scrollTo(m_lines->index(row, 0));
+}
+
+int ListBox::CurrentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
 }
 
 int ListBox::ItemIndex() const
@@ -67,7 +178,13 @@ int ListBox::ItemIndex() const
 
 void ListBox::SetItemIndex(int index)
 {
-    setCurrentRow(index); // out of range: no line, nothing selected
+    // Out of range: no line, nothing selected.
+    const QModelIndex line = m_lines->index(index, 0);
+    if (!line.isValid()) {
+        selectionModel()->clear();
+        return;
+    }
+    selectionModel()->setCurrentIndex(line, QItemSelectionModel::ClearAndSelect);
 }
 
 void ListBox::setItemHeight(int height)
@@ -92,7 +209,7 @@ void ListBox::UserInput(Handle &&handle)
     const int after = ItemIndex();
     // The view can select on a release away from the pressed line, which keeps the focus
     // rectangle on the pressed one; keys must move on from the selected line.
-    if (after >= 0 && currentRow() != after)
+    if (after >= 0 && CurrentRow() != after)
         selectionModel()->setCurrentIndex(model()->index(after, 0), QItemSelectionModel::NoUpdate);
     if (after != before)
         emit Click();
@@ -100,24 +217,24 @@ void ListBox::UserInput(Handle &&handle)
 
 void ListBox::mousePressEvent(QMouseEvent *event)
 {
-    UserInput([&] { QListWidget::mousePressEvent(event); });
+    UserInput([&] { QListView::mousePressEvent(event); });
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent *event)
 {
     // With the button held the selection follows the mouse, also through the moves the
     // view makes up while it scrolls during such a drag.
-    UserInput([&] { QListWidget::mouseMoveEvent(event); });
+    UserInput([&] { QListView::mouseMoveEvent(event); });
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    UserInput([&] { QListWidget::mouseReleaseEvent(event); });
+    UserInput([&] { QListView::mouseReleaseEvent(event); });
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    UserInput([&] { QListWidget::mouseDoubleClickEvent(event); });
+    UserInput([&] { QListView::mouseDoubleClickEvent(event); });
     if (event->button() == Qt::LeftButton)
         emit DblClick();
 }
@@ -125,10 +242,10 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
 void ListBox::keyPressEvent(QKeyEvent *event)
 {
     UserInput([&] {
-        if (ItemIndex() < 0 && count() > 0 && IsMoveKey(event->key()))
+        if (ItemIndex() < 0 && Count() > 0 && IsMoveKey(event->key()))
             FirstMoveKey(event);
         else
-            QListWidget::keyPressEvent(event); // also the search by typed letters
+            QListView::keyPressEvent(event); // also the search by typed letters
     });
 }
 
@@ -140,7 +257,7 @@ void ListBox::FirstMoveKey(QKeyEvent *event)
     if (!currentIndex().isValid())
         selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
     if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
-        QListWidget::keyPressEvent(event);
+        QListView::keyPressEvent(event);
     if (ItemIndex() < 0) // an arrow, or a key whose move stayed on the rectangle's line
         selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
     scrollTo(currentIndex());
@@ -149,14 +266,14 @@ void ListBox::FirstMoveKey(QKeyEvent *event)
 
 void ListBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    UserInput([&] { QListWidget::inputMethodEvent(event); }); // committed text searches too
+    UserInput([&] { QListView::inputMethodEvent(event); }); // committed text searches too
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index, const QEvent *event) const
 {
     // The user cannot clear the selection of a single-selection list: neither a Ctrl-click
     // on the selected line nor a click on the empty space below the lines.
-    const auto flags = QListWidget::selectionCommand(index, event);
+    const auto flags = QListView::selectionCommand(index, event);
     if (!index.isValid() || flags.testFlag(QItemSelectionModel::Deselect))
         return QItemSelectionModel::NoUpdate;
     return flags;

@@ -82,7 +82,7 @@ QString ShownText(QWidget *control)
     if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
         return memo->toPlainText();
     if (auto *list = qobject_cast<ListBox *>(control))
-        return list->ItemIndex() >= 0 ? list->item(list->ItemIndex())->text() : QString();
+        return list->ItemIndex() >= 0 ? list->Line(list->ItemIndex()) : QString();
     if (auto *bar = qobject_cast<TStatusBar *>(control))
         return bar->SimpleText();
     if (auto *label = qobject_cast<QLabel *>(control))

@@ -226,7 +226,7 @@ QStringList Described(const MessageBoxCatcher &boxes)
 // A user's click on a line of a list.
 void ClickLine(ListBox *list, int line)
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(line)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->LineRect(line).center());
 }
 
 
@@ -245,7 +245,7 @@ GalleryView BrowseGallery(TPhotoForm &window)
     GalleryView view;
     view.shown = ShownColour(window.ui.ImageAspect1);
     view.photos = Lines(window.ui.jpgListBox);
-    if (window.ui.jpgListBox->count() == 3) {
+    if (window.ui.jpgListBox->Count() == 3) {
         ClickLine(window.ui.jpgListBox, 1);
         view.chosen = ShownColour(window.ui.ImageAspect1);
         ClickLine(window.ui.jpgListBox, 2);

@@ -155,7 +155,7 @@ void TestLongUse::windowsOpenedAndClosed()
                 // Opens on the red photograph; "Scenery" shows the green one.
                 photosShown += !w.ui.ImageAspect1->Picture().isNull();
                 w.ui.CatGroup->SetItemIndex(7);
-                photosShown += w.ui.jpgListBox->count() == 1;
+                photosShown += w.ui.jpgListBox->Count() == 1;
             });
         };
     else

@@ -129,7 +129,7 @@ void TestPhotoGallery::opensOnFirstStation()
 
     // A user's click on another photograph shows it and its texts.
     QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {},
-                      window.ui.jpgListBox->visualItemRect(window.ui.jpgListBox->item(1)).center());
+                      window.ui.jpgListBox->LineRect(1).center());
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("green"));
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("GREEN VALLEY.\n \nPhotographer: BO"));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("RED HILL (TK)"));
@@ -191,7 +191,7 @@ void TestPhotoGallery::choosingTheChosenCategoryDoesNothing()
     TPhotoForm window;
     ShowWindow(window);
     QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {},
-                      window.ui.jpgListBox->visualItemRect(window.ui.jpgListBox->item(1)).center());
+                      window.ui.jpgListBox->LineRect(1).center());
     ClickItem(window.ui.CatGroup, 0);
     QCOMPARE(window.ui.jpgListBox->ItemIndex(), 1);
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("green"));
@@ -205,7 +205,7 @@ void TestPhotoGallery::subTypeWithoutPhotographsKeepsTheLastOne()
     TPhotoForm window;
     ShowWindow(window);
     ListBox *subTypes = window.ui.SubTypesListBox;
-    QTest::mouseClick(subTypes->viewport(), Qt::LeftButton, {}, subTypes->visualItemRect(subTypes->item(2)).center());
+    QTest::mouseClick(subTypes->viewport(), Qt::LeftButton, {}, subTypes->LineRect(2).center());
     QCOMPARE(subTypes->ItemIndex(), 2);
     QCOMPARE(Lines(window.ui.jpgListBox), QStringList{});
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("red"));
@@ -271,7 +271,7 @@ void TestPhotoGallery::unshowablePhotographs()
     ClickItem(window.ui.CatGroup, 7);
     QCOMPARE(YikesBoxes(caught), boxes + boxes);
     QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {},
-                      window.ui.jpgListBox->visualItemRect(window.ui.jpgListBox->item(1)).center());
+                      window.ui.jpgListBox->LineRect(1).center());
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("blue"));
 }
 
@@ -304,7 +304,7 @@ void TestPhotoGallery::duplicateNamesShowTheFirstRecord()
     ShowWindow(window);
     QCOMPARE(Lines(window.ui.jpgListBox), (QStringList{"RED.JPG", "RED.JPG"}));
     QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {},
-                      window.ui.jpgListBox->visualItemRect(window.ui.jpgListBox->item(1)).center());
+                      window.ui.jpgListBox->LineRect(1).center());
     QCOMPARE(window.ui.jpgListBox->ItemIndex(), 1);
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("ONE.\n \nPhotographer: ANN"));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("FIRST (MPV)"));
@@ -345,7 +345,7 @@ void TestPhotoGallery::missingIndex()
     QCOMPARE(boxes.Boxes()[0].caption, QStringLiteral("Quorrin CD"));
     QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::NoIcon);
     QCOMPARE(Lines(window.ui.SubTypesListBox), (QStringList{"st-1", "ST-2", "st-9"}));
-    QCOMPARE(window.ui.jpgListBox->count(), 0);
+    QCOMPARE(window.ui.jpgListBox->Count(), 0);
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("none"));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("A"));
     QCOMPARE(window.ui.Memo1->toPlainText(), QString());

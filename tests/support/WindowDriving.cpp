@@ -42,8 +42,8 @@ QStringList TabOrder(QWidget &window)
 QStringList Lines(const ListBox *list)
 {
     QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
+    for (int i = 0; i < list->Count(); ++i)
+        lines << list->Line(i);
     return lines;
 }
 

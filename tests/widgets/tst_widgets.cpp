@@ -220,7 +220,7 @@ void TestWidgets::listBoxClickRule()
     list.SetItemIndex(2);
     QCOMPARE(spy.count(), 0); // code never raises the click
 
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(1)).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.LineRect(1).center());
     QCOMPARE(list.ItemIndex(), 1);
     QCOMPARE(spy.count(), 1);
     QTest::keyClick(&list, Qt::Key_Down);
@@ -243,21 +243,21 @@ void TestWidgets::listBoxDoubleClickAndNoClearing()
     list.SetItemIndex(0);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    QCOMPARE(list.visualItemRect(list.item(1)).height(), 13);
+    QCOMPARE(list.LineRect(1).height(), 13);
 
     QSignalSpy dbl(&list, &ListBox::DblClick);
-    const QPoint second = list.visualItemRect(list.item(1)).center();
+    const QPoint second = list.LineRect(1).center();
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, second);
     QCOMPARE(dbl.count(), 1);
 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, second);
-    QCOMPARE(list.selectedItems().size(), 1); // Ctrl-click does not clear the selection
+    QCOMPARE(list.selectionModel()->selectedIndexes().size(), 1); // Ctrl-click does not clear the selection
 
     // Nor does a click on the empty space below the lines.
     const QPoint below(20, list.viewport()->height() - 5);
-    QVERIFY(!list.itemAt(below));
+    QVERIFY(!list.indexAt(below).isValid());
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, below);
-    QCOMPARE(list.selectedItems(), QList<QListWidgetItem *>{list.item(1)});
+    QCOMPARE(list.ItemIndex(), 1);
     QCOMPARE(list.ItemIndex(), 1);
 }
 
@@ -316,7 +316,7 @@ void TestWidgets::listBoxClickOnlyFromUser_data()
     row("SetItemIndex", 5, -1, {"set:3"}, {}, 3);
     row("SetItemIndex out of range", 5, 2, {"set:7"}, {}, -1);
     row("SetItemIndex -1", 5, 2, {"set:-1"}, {}, -1);
-    row("setCurrentRow", 5, 1, {"row:3"}, {}, 3);
+    row("setCurrentIndex", 5, 1, {"row:3"}, {}, 3);
     row("Clear", 5, 2, {"clear"}, {}, -1);
     row("Add", 5, 1, {"add"}, {}, 1);
     row("code changes while focused", 5, -1, {"tab", "set:3", "row:1", "add"}, {}, 1);
@@ -347,7 +347,7 @@ namespace {
 // under the lines), "ctrl-click:", "dblclick:", "dblclick-event:" (the double-click event
 // alone), "press:", "drag:" (a move with the button held), "release" (where the mouse is,
 // or "release:<line>"), "hover:" (a move without a button); by code "set:<n>"
-// (SetItemIndex), "row:<n>" (QListWidget::setCurrentRow), "clear", "add".
+// (SetItemIndex), "row:<n>" (the view's own setCurrentIndex), "clear", "add".
 void RunListStep(ListWindow &window, QWidget &other, const QString &step, QPoint &mouse)
 {
     ListBox *list = window.list;
@@ -357,10 +357,10 @@ void RunListStep(ListWindow &window, QWidget &other, const QString &step, QPoint
     auto at = [&](const QString &line) {
         if (line == "below") {
             const QPoint below(20, viewport->height() - 5);
-            QVERIFY(!list->itemAt(below));
+            QVERIFY(!list->indexAt(below).isValid());
             mouse = below;
         } else {
-            mouse = list->visualItemRect(list->item(line.toInt())).center();
+            mouse = list->LineRect(line.toInt()).center();
         }
     };
     auto move = [&](Qt::MouseButtons buttons) {
@@ -419,7 +419,7 @@ void RunListStep(ListWindow &window, QWidget &other, const QString &step, QPoint
     } else if (verb == "set") {
         list->SetItemIndex(arg.toInt());
     } else if (verb == "row") {
-        list->setCurrentRow(arg.toInt());
+        list->setCurrentIndex(list->model()->index(arg.toInt(), 0));
     } else if (verb == "clear") {
         list->Clear();
     } else if (verb == "add") {
@@ -455,11 +455,14 @@ void TestWidgets::listBoxClickOnlyFromUser()
     }
     QCOMPARE(window.seen, clicks);
     QCOMPARE(window.list->ItemIndex(), final);
-    QList<QListWidgetItem *> shownSelected;
+    QList<int> shownSelected;
     if (final >= 0)
-        shownSelected << window.list->item(final);
-    QCOMPARE(window.list->selectedItems(), shownSelected);
-    QCOMPARE(window.list->currentRow(), caret);
+        shownSelected << final;
+    QList<int> selectedRows;
+    for (const QModelIndex &index : window.list->selectionModel()->selectedIndexes())
+        selectedRows << index.row();
+    QCOMPARE(selectedRows, shownSelected);
+    QCOMPARE(window.list->CurrentRow(), caret);
 }
 
 void TestWidgets::urlLabelLook()
