@@ -12,7 +12,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The built programs as NAME=PATH, and the scripts.
-commands=("$@" "stage-disc.sh=bash $SOURCE/scripts/stage-disc.sh" "make-image.sh=bash $SOURCE/scripts/make-image.sh")
+commands=("$@" "stage-disc.sh=bash $SOURCE/scripts/stage-disc.sh" "make-image.sh=bash $SOURCE/scripts/make-image.sh"
+  "new-disc.sh=bash $SOURCE/scripts/new-disc.sh")
 for entry in "${commands[@]}"; do
   name=${entry%%=*} command=${entry#*=}
   cd "$WORK" || exit 1

@@ -2,6 +2,7 @@
 // and reports every problem at once. See --help.
 
 #include "DiscCheck.h"
+#include "LookupLists.h"
 #include "RuntimeFolder.h"
 
 #include <QGuiApplication>
@@ -35,6 +36,14 @@ const char kHelp[] =
     "                      program's error when the index or a list cannot be read\n"
     "                      (the records before a line that stops the reading are\n"
     "                      printed first)\n"
+    "  --write-lists       instead of checking, make the seven lookup lists from the\n"
+    "                      photo index: the distinct values of each list's field, in\n"
+    "                      the order the records first show them, as the index spells\n"
+    "                      them (values that differ only in case are one entry; empty\n"
+    "                      values make none), Windows-1252 lines ending in CR LF. Only\n"
+    "                      the seven list files are written, and only where they\n"
+    "                      change; exit 1 when a line stops the reading of the index\n"
+    "                      (the lists then hold the records before it)\n"
     "  --no-decode         do not load the photographs, only test that they exist\n"
     "  --threads N         load photographs in N threads (default: one a core)\n"
     "  --help              this text\n"
@@ -62,6 +71,7 @@ int main(int argc, char **argv)
     std::string folder;
     bool json = false;
     bool records = false;
+    bool writeLists = false;
     bool folderGiven = false;
     DiscCheckOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -74,6 +84,8 @@ int main(int argc, char **argv)
             return 0;
         } else if (arg == "--records") {
             records = true;
+        } else if (arg == "--write-lists") {
+            writeLists = true;
         } else if (arg == "--no-decode") {
             options.decode = false;
         } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
@@ -100,6 +112,16 @@ int main(int argc, char **argv)
             folder = arg;
             folderGiven = true;
         }
+    }
+
+    if (records && writeLists)
+        return Usage("--records and --write-lists do not go together");
+    if (writeLists) {
+        QByteArray out, error;
+        const int status = WriteLookupLists(folder, out, error);
+        Write(stdout, out);
+        Write(stderr, error);
+        return status;
     }
 
     // Qt's picture readers need a GUI application; no screen is needed.
