@@ -11,10 +11,17 @@
 #include "WindowDriving.h"
 
 #include <QPointer>
+#include <QDir>
 #include <QRadioButton>
 #include <QtTest>
 
 #include <array>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +57,11 @@ private slots:
     void missingIndex();
     void filesThatKeepTheWindowShut_data();
     void filesThatKeepTheWindowShut();
+    void listsAreReadBeforeTheIndex();
+    void indexThatIsNotARegularFile_data();
+    void indexThatIsNotARegularFile();
+    void emptyAndBlankEndedEntries_data();
+    void emptyAndBlankEndedEntries();
     void namesOffTheDisc_data();
     void namesOffTheDisc();
     void runsModallyAndExits();
@@ -385,6 +397,106 @@ void TestPhotoGallery::filesThatKeepTheWindowShut()
         QVERIFY2(QString(e.what()).endsWith(error), e.what());
     }
     QVERIFY(boxes.Boxes().empty()); // nothing was shown on the way
+}
+
+// The lists are read first: with a list and the index both missing, the list's error
+// keeps the window shut before the index's box could be shown.
+void TestPhotoGallery::listsAreReadBeforeTheIndex()
+{
+    FixtureDisc disc;
+    AddGallery(disc);
+    QVERIFY(QFile::remove(QString::fromStdString(disc.Root() + kGallery + "photographers.txt")));
+    QVERIFY(QFile::remove(QString::fromStdString(disc.Root() + kGallery + "photo_gallery.txt")));
+    MessageBoxCatcher boxes;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, TPhotoForm window);
+    QVERIFY(boxes.Boxes().empty());
+}
+
+void TestPhotoGallery::indexThatIsNotARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a named pipe") << "fifo";
+    QTest::newRow("a socket") << "socket";
+    QTest::newRow("a link to a device") << "device";
+    QTest::newRow("a link to a folder") << "folder link";
+    QTest::newRow("a link to nothing") << "dangling link";
+}
+
+// Counts as a file that cannot be opened: its box, and the window opens without
+// records. Nothing waits for a writer or reads a device without end.
+void TestPhotoGallery::indexThatIsNotARegularFile()
+{
+    QFETCH(QString, kind);
+    FixtureDisc disc;
+    AddGallery(disc);
+    AddStandardPhotos(disc);
+    const QString index = QString::fromStdString(disc.Root() + kGallery + "photo_gallery.txt");
+    QVERIFY(QFile::remove(index));
+    const QByteArray path = QFile::encodeName(index);
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(index));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+    else if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(std::size_t(path.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        ::close(fd);
+    } else if (kind == "device")
+        QVERIFY(QFile::link("/dev/zero", index));
+    else if (kind == "folder link")
+        QVERIFY(QFile::link(QString::fromStdString(disc.Root() + kGallery), index));
+    else
+        QVERIFY(QFile::link(index + ".gone", index));
+    MessageBoxCatcher boxes;
+    TPhotoForm window;
+    QCOMPARE(YikesBoxes(boxes), QStringList{"Error opening file photo gallery index file"});
+    QCOMPARE(window.Catalogue().RecordCount(), std::size_t(0));
+}
+
+void TestPhotoGallery::emptyAndBlankEndedEntries_data()
+{
+    QTest::addColumn<std::string>("stations");   // statnum.txt
+    QTest::addColumn<int>("line");               // the station chosen
+    QTest::addColumn<QStringList>("shownLines"); // the sub-type list as shown
+    QTest::addColumn<QStringList>("photos");     // the photographs it lists
+    // An empty line is an entry; it matches the records with an empty station.
+    QTest::newRow("an empty entry") << std::string("st-1\r\n\r\nst-2\r\n") << 1
+                                    << QStringList{"st-1", "", "st-2"} << QStringList{"GONE.JPG"};
+    // An entry is kept as written: a blank at its end matches no trimmed field.
+    QTest::newRow("an entry ending in a blank") << std::string("st-1 \r\nst-2\r\n") << 0
+                                                << QStringList{"st-1 ", "st-2"} << QStringList{};
+    QTest::newRow("an entry of blanks only") << std::string("st-1\r\n  \r\n") << 1 << QStringList{"st-1", "  "}
+                                             << QStringList{};
+    QTest::newRow("a last line without its line end") << std::string("st-1\r\nst-2") << 1
+                                                      << QStringList{"st-1", "st-2"} << QStringList{"BLUE.JPG"};
+}
+
+// Lookup entries reach the list as written and are matched as written.
+void TestPhotoGallery::emptyAndBlankEndedEntries()
+{
+    QFETCH(std::string, stations);
+    QFETCH(int, line);
+    QFETCH(QStringList, shownLines);
+    QFETCH(QStringList, photos);
+    FixtureDisc disc;
+    std::array<std::string, 7> lists = kLists;
+    lists[0] = stations;
+    AddGallery(disc, kIndex + "gone.jpg;;Tk;Red Hill;South;Not there.;Bo;0;0;0;fault;Sand\r\n", lists);
+    AddStandardPhotos(disc);
+    MessageBoxCatcher boxes;
+    TPhotoForm window;
+    QCOMPARE(Lines(window.ui.SubTypesListBox), shownLines);
+    const QString shownBefore = ShownColour(window.ui.ImageAspect1);
+    window.ui.SubTypesListBox->SetItemIndex(line);
+    window.SubTypesListBoxClick();
+    QCOMPARE(Lines(window.ui.jpgListBox), photos);
+    if (photos.isEmpty()) // nothing matched: the photograph shown stays
+        QCOMPARE(ShownColour(window.ui.ImageAspect1), shownBefore);
 }
 
 void TestPhotoGallery::namesOffTheDisc_data()
