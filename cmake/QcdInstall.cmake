@@ -14,6 +14,12 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# Libraries and the CMake package go to Debian's multi-arch folder (lib/x86_64-linux-gnu),
+# which find_package searches; GNUInstallDirs gives it only for the /usr prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+endif()
+
 set(QCD_TXYZPLOT_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/TXYZPlot")
 set(QCD_TXYZPLOT_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/TXYZPlot")
 
@@ -84,7 +90,41 @@ if(TARGET xyzplot_designer)
     LIBRARY DESTINATION "${QT6_INSTALL_PLUGINS}/designer" COMPONENT designer)
 endif()
 
-# The Debian package: one .deb of the components above.
+# A manual page for each command, made from its --help and --version, and the package's
+# copyright and changelog, compressed as Debian keeps them.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(_qcd_pages "")
+foreach(_qcd_page
+    "xyzplot-render|draw 3-D point files into PNG, SVG or PDF pictures"
+    "xyzplot-demo|show the TXYZPlot widget with sample point sets"
+    "quorrin-disc-check|check a Quorrin CD disc folder before it is released")
+  string(REPLACE "|" ";" _qcd_page "${_qcd_page}")
+  list(GET _qcd_page 0 _qcd_name)
+  list(GET _qcd_page 1 _qcd_summary)
+  if(TARGET ${_qcd_name})
+    set(_qcd_out "${CMAKE_CURRENT_BINARY_DIR}/man/${_qcd_name}.1.gz")
+    add_custom_command(OUTPUT "${_qcd_out}"
+      COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/package/help-to-man.py"
+              "${_qcd_name}" "${_qcd_summary}" "${CMAKE_CURRENT_BINARY_DIR}/man/${_qcd_name}.1" -- $<TARGET_FILE:${_qcd_name}>
+      COMMAND gzip -9nf "${CMAKE_CURRENT_BINARY_DIR}/man/${_qcd_name}.1"
+      DEPENDS ${_qcd_name} "${PROJECT_SOURCE_DIR}/cmake/package/help-to-man.py"
+      COMMENT "Manual page of ${_qcd_name}" VERBATIM)
+    list(APPEND _qcd_pages "${_qcd_out}")
+  endif()
+endforeach()
+configure_file("${PROJECT_SOURCE_DIR}/cmake/package/changelog" "${CMAKE_CURRENT_BINARY_DIR}/doc/changelog" @ONLY)
+add_custom_command(OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz"
+  COMMAND gzip -9nkf "${CMAKE_CURRENT_BINARY_DIR}/doc/changelog"
+  DEPENDS "${CMAKE_CURRENT_BINARY_DIR}/doc/changelog" VERBATIM)
+add_custom_target(package_docs ALL DEPENDS ${_qcd_pages} "${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz")
+install(FILES ${_qcd_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT tools)
+install(FILES "${PROJECT_SOURCE_DIR}/cmake/package/copyright" "${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/quorrin-cd-tools" COMPONENT tools)
+
+# The Debian package: one .deb of the components above. Run-time tools and development
+# files (headers, static library, Designer plugin) stay in one package: the tools are
+# small, the library is static, and a second package would add a dependency for users
+# of either without saving them much.
 set(CPACK_PACKAGE_NAME "quorrin-cd-tools")
 set(CPACK_PACKAGE_VENDOR "Quorrin CD team")
 set(CPACK_PACKAGE_CONTACT "Quorrin CD team <team@example.org>")

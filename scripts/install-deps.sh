@@ -13,7 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   dbus at-spi2-core python3-pyatspi
   libqt6opengl6-dev desktop-file-utils dpkg-dev file
-  poppler-utils
+  poppler-utils groff-base python3
   xorriso fuseiso fuse3 weston strace
 )
 

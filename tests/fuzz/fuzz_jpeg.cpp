@@ -164,14 +164,24 @@ bool WellFormedExif(const std::uint8_t *data, std::size_t size)
 {
     const std::uint8_t *exif = nullptr;
     std::size_t exifSize = 0;
+    // Markers found as libjpeg finds them: bytes between segments are skipped, as are
+    // fill bytes and a stuffed zero.
     std::size_t at = 2;
-    while (at + 4 <= size && data[at] == 0xFF) {
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF || data[at + 1] == 0xFF) {
+            ++at;
+            continue;
+        }
         const int marker = data[at + 1];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 2;
+            continue;
+        }
         if (marker == 0xDA || marker == 0xD9)
             break;
         const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];
         if (length < 2 || at + 2 + length > size)
-            return false;
+            return exif == nullptr; // cut short: libjpeg stops reading markers here
         if (marker == 0xE1 && length >= 8 && std::memcmp(data + at + 4, "Exif\0\0", 6) == 0) {
             if (exif)
                 return false; // a second block

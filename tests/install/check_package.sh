@@ -60,15 +60,19 @@ required=(
   usr/include/TXYZPlot/XYZGeometry.h
   usr/include/TXYZPlot/XYZPlotDrawing.h
   usr/include/TXYZPlot/PlotCanvas.h
-  usr/lib/libxyzplot.a
-  usr/lib/libxyzplot_geometry.a
-  usr/lib/libxyzplot_drawing.a
-  usr/lib/cmake/TXYZPlot/TXYZPlotConfig.cmake
-  usr/lib/cmake/TXYZPlot/TXYZPlotConfigVersion.cmake
-  usr/lib/cmake/TXYZPlot/TXYZPlotTargets.cmake
+  usr/lib/x86_64-linux-gnu/libxyzplot.a
+  usr/lib/x86_64-linux-gnu/libxyzplot_geometry.a
+  usr/lib/x86_64-linux-gnu/libxyzplot_drawing.a
+  usr/lib/x86_64-linux-gnu/cmake/TXYZPlot/TXYZPlotConfig.cmake
+  usr/lib/x86_64-linux-gnu/cmake/TXYZPlot/TXYZPlotConfigVersion.cmake
+  usr/lib/x86_64-linux-gnu/cmake/TXYZPlot/TXYZPlotTargets.cmake
+  usr/share/doc/quorrin-cd-tools/copyright
+  usr/share/doc/quorrin-cd-tools/changelog.gz
+  usr/share/man/man1/xyzplot-render.1.gz
+  usr/share/man/man1/xyzplot-demo.1.gz
 )
 [ "$designer" = 1 ] && required+=("$plugin")
-[ "$checker" = 1 ] && required+=(usr/bin/quorrin-disc-check)
+[ "$checker" = 1 ] && required+=(usr/bin/quorrin-disc-check usr/share/man/man1/quorrin-disc-check.1.gz)
 for f in "${required[@]}"; do
   [ -f "$root/$f" ] || fail "missing from the package: $f"
 done
@@ -76,7 +80,7 @@ done
 while IFS= read -r f; do
   f=${f#./}
   case " ${required[*]} " in *" $f "*) continue ;; esac
-  case $f in usr/lib/cmake/TXYZPlot/TXYZPlotTargets-*.cmake) continue ;; esac
+  case $f in usr/lib/x86_64-linux-gnu/cmake/TXYZPlot/TXYZPlotTargets-*.cmake) continue ;; esac
   fail "unexpected file in the package: $f"
 done < <(cd "$root" && find . -type f -o -type l)
 for x in usr/bin/xyzplot-render usr/bin/xyzplot-demo; do
@@ -89,6 +93,20 @@ for f in "$root"/usr/bin/* "$root/$plugin"; do
   readelf -d "$f" | grep -qE 'RPATH|RUNPATH' && fail "${f#"$root"/} has a run path"
   ldd "$f" | grep -q 'not found' && fail "${f#"$root"/}: $(ldd "$f" | grep 'not found')"
 done
+
+# --- manual pages and the package's documents ------------------------------------
+# Each page renders without a warning and carries its command's own options.
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  name=$(basename "$page" .1.gz)
+  warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1) || fail "$name.1: groff failed"
+  [ -z "$warnings" ] || fail "$name.1: $warnings"
+  text=$(zcat "$page" | groff -man -Tascii -P-c -P-b -P-u 2>/dev/null)
+  grep -qi "usage: $name" <<< "$text" || fail "$name.1 does not give the command's usage"
+  grep -q "^ *$name $(dpkg-deb -f "$deb" Version)\$" <<< "$text" || fail "$name.1 does not give the package's version"
+done
+zcat "$root/usr/share/doc/quorrin-cd-tools/changelog.gz" | head -n 1 \
+  | grep -q "^quorrin-cd-tools ($(dpkg-deb -f "$deb" Version))" || fail "the changelog does not start at this version"
+grep -q "^Copyright: " "$root/usr/share/doc/quorrin-cd-tools/copyright" || fail "the copyright file names no holder"
 
 # --- desktop entry and icons ---------------------------------------------------
 desktop=$root/usr/share/applications/xyzplot-demo.desktop
@@ -143,7 +161,7 @@ config=(-S "$tiny" -B "$work/tiny" -G "$generator" -DCMAKE_BUILD_TYPE=Release
 if "$cmake" "${config[@]}" >"$work/tiny.log" 2>&1 \
    && "$cmake" --build "$work/tiny" >>"$work/tiny.log" 2>&1; then
   found=$(sed -n 's/^TXYZPlot_DIR:PATH=//p' "$work/tiny/CMakeCache.txt")
-  [ "$found" = "$root/usr/lib/cmake/TXYZPlot" ] || fail "find_package took TXYZPlot from $found"
+  [ "$found" = "$root/usr/lib/x86_64-linux-gnu/cmake/TXYZPlot" ] || fail "find_package took TXYZPlot from $found"
   "$work/tiny/tiny-plot" || fail "the program built against the package failed"
 else
   cat "$work/tiny.log"; fail "building against the installed TXYZPlot package failed"

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -171,8 +172,36 @@ private:
 
 }   // namespace
 
+const char* const Help =
+    "Usage: xyzplot-demo [--screenshot FILE]\n"
+    "\n"
+    "Shows the TXYZPlot widget with sample point sets: turn the plot with the left mouse\n"
+    "button, pan it with the right one, zoom with the wheel.\n"
+    "\n"
+    "Options:\n"
+    "  --screenshot FILE   save the window as a PNG picture in FILE and quit\n"
+    "  --help              this text\n"
+    "  --version           the program's version\n";
+
 int main(int argc, char** argv)
 {
+    // Answered before the toolkit starts, so that they work without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(Help, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("xyzplot-demo " QCD_VERSION);
+        return 0;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0) {
+            ++i;
+        } else if (std::strncmp(argv[i], "--", 2) == 0) { // the toolkit's own options have one dash
+            std::fprintf(stderr, "xyzplot-demo: unknown option %s (see --help)\n", argv[i]);
+            return 2;
+        }
+    }
     PrepareRuntimeFolder();
     QApplication app(argc, argv);
     QString screenshot;
@@ -181,7 +210,7 @@ int main(int argc, char** argv)
         if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size()) {
             screenshot = args[++i];
         } else {
-            std::fprintf(stderr, "usage: xyzplot-demo [--screenshot FILE]\n");
+            std::fprintf(stderr, "xyzplot-demo: unknown argument %s (see --help)\n", qPrintable(args[i]));
             return 2;
         }
     }
