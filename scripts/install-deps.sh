@@ -2,6 +2,12 @@
 # Installs, from Debian's packages, whatever the build, the program and the tests need and
 # the machine lacks. Needs root (or sudo) only when something is missing.
 set -euo pipefail
+source "$(dirname "$0")/lib/options.sh"
+answer_help_version install-deps.sh "Usage: bash scripts/install-deps.sh
+
+Installs, with apt-get, the Debian packages that the build, the program and the tests
+need and the machine lacks (as root, or through sudo)." "$@"
+refuse_arguments install-deps.sh 0 "$@"
 
 packages=(
   g++ cmake ninja-build ccache pkg-config

@@ -3,6 +3,12 @@
 # then again on a high-density screen (device pixel ratio 1.5) in docs/images/hidpi/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/options.sh
+answer_help_version screenshots.sh "Usage: bash scripts/screenshots.sh
+
+Starts the staged program under Xvfb and saves pictures of its windows in docs/images/,
+then on a high-density screen in docs/images/hidpi/." "$@"
+refuse_arguments screenshots.sh 0 "$@"
 if [ -z "${QCD_IN_XVFB:-}" ]; then
   bash scripts/build.sh
   QCD_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" bash "$0" "$@"

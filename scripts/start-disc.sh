@@ -4,6 +4,12 @@
 #
 #   bash scripts/start-disc.sh [DISC_FOLDER]     (default build/disc)
 set -euo pipefail
+source "$(dirname "$0")/lib/options.sh"
+answer_help_version start-disc.sh "Usage: bash scripts/start-disc.sh [DISC_FOLDER]
+
+Starts the program from the root folder of a staged disc (default build/disc) once a
+display answers; without one it says so and exits 1." "$@"
+refuse_arguments start-disc.sh 1 "$@"
 disc=${1:-build/disc}
 
 # Why no display can be used, or nothing when one can.

@@ -7,6 +7,12 @@
 # end it names every test part that was skipped, and why, and counts them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/options.sh
+answer_help_version test.sh "Usage: bash scripts/test.sh [CTEST_ARGUMENTS...]
+
+Builds everything and runs the whole test suite: the Release build, then the suite with
+the sanitizers (build-asan/) and the fuzz targets (build-fuzz/). Arguments go to the
+Release run's ctest only, which is then the only run (for example: -R photo)." "$@"
 . scripts/lib/skips.sh
 bash scripts/build.sh
 if [ $# -gt 0 ]; then

@@ -13,7 +13,12 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The built programs as NAME=PATH, and the scripts.
 commands=("$@" "stage-disc.sh=bash $SOURCE/scripts/stage-disc.sh" "make-image.sh=bash $SOURCE/scripts/make-image.sh"
-  "new-disc.sh=bash $SOURCE/scripts/new-disc.sh")
+  "new-disc.sh=bash $SOURCE/scripts/new-disc.sh" "run.sh=bash $SOURCE/scripts/run.sh"
+  "build.sh=bash $SOURCE/scripts/build.sh" "install-deps.sh=bash $SOURCE/scripts/install-deps.sh"
+  "screenshots.sh=bash $SOURCE/scripts/screenshots.sh" "start-disc.sh=bash $SOURCE/scripts/start-disc.sh"
+  "test.sh=bash $SOURCE/scripts/test.sh")
+# Commands that hand their other arguments on (to ctest): only --help and --version are theirs.
+passes_on=" test.sh "
 for entry in "${commands[@]}"; do
   name=${entry%%=*} command=${entry#*=}
   cd "$WORK" || exit 1
@@ -21,6 +26,10 @@ for entry in "${commands[@]}"; do
   [ "$status" -eq 0 ] && grep -qi "usage" <<< "$out" || fail "$name --help: status $status, $out $(cat "$WORK/err")"
   out=$($command --version 2> "$WORK/err") status=$?
   [ "$status" -eq 0 ] && [ "$out" = "$name $VERSION" ] || fail "$name --version: status $status, '$out'"
+  if [[ $passes_on == *" $name "* ]]; then
+    [ -z "$(ls -A "$WORK")" ] || [ "$(ls -A "$WORK")" = err ] || fail "$name wrote $(ls -A "$WORK") into its current folder"
+    continue
+  fi
   out=$($command --no-such-option 2> "$WORK/err") status=$?
   [ "$status" -ne 0 ] && [ -z "$out" ] && grep -q "no-such-option" "$WORK/err" && [ "$(wc -l < "$WORK/err")" -le 2 ] \
     || fail "$name --no-such-option: status $status, out '$out', err '$(cat "$WORK/err")'"
