@@ -12,7 +12,8 @@
 // - the colours agree, area by area, within a tolerance, where the full picture is not
 //   clipped at 0 or 255.
 // A strict decode (no damage accepted) fails exactly when it says why; when it succeeds
-// and Qt's own JPEG reader reads the file too, their colours agree area by area within 8.
+// and Qt's own JPEG reader reads the file too, their colours agree area by area within 8
+// (but for CMYK without Adobe's marker, which the two read differently on purpose).
 
 #include "FuzzCheck.h"
 #include "JpegImage.h"
@@ -216,6 +217,39 @@ bool WellFormedExif(const std::uint8_t *data, std::size_t size)
     return true;
 }
 
+// True for a four-component (CMYK or YCCK) picture without Adobe's APP14 marker: the
+// program reads its values as ink amounts (0 = no ink), as the JPEG format has them; Qt's
+// reader takes every such picture as Adobe's writers store it (inverted). Their colours
+// are not compared.
+bool CmykWithoutAdobeMarker(const std::uint8_t *data, std::size_t size)
+{
+    bool adobe = false;
+    int components = 0;
+    for (std::size_t at = 2; at + 4 <= size;) {
+        if (data[at] != 0xFF || data[at + 1] == 0xFF) {
+            ++at;
+            continue;
+        }
+        const int marker = data[at + 1];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length < 2 || at + 2 + length > size)
+            break;
+        if (marker == 0xEE && length >= 14 && std::memcmp(data + at + 4, "Adobe", 5) == 0)
+            adobe = true;
+        if ((marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) && length >= 8
+            && components == 0)
+            components = data[at + 9];
+        at += 2 + length;
+    }
+    return components == 4 && !adobe;
+}
+
 // The stored picture turned upright as Qt's JPEG reader reads its EXIF orientation; a
 // null image when Qt cannot read the file's header.
 QImage TurnedAsQtReads(const std::uint8_t *data, std::size_t size, const QImage &stored)
@@ -320,7 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         reader.setAutoDetectImageFormat(false);
         reader.setAutoTransform(true);
         const QImage byQt = reader.read();
-        if (!byQt.isNull() && byQt.size() == full.size())
+        if (!byQt.isNull() && byQt.size() == full.size() && !CmykWithoutAdobeMarker(data, size))
             CompareColours(byQt.convertToFormat(QImage::Format_RGB32), full, 8.0, 8, false);
     }
     return 0;

@@ -124,7 +124,10 @@ private slots:
         QCOMPARE(first.at(gallery + "STATNUM.TXT").first, QByteArray("st-1\r\n"));
         QCOMPARE(first.at(gallery + "surficial.txt").first, QByteArray("till\r\nSand\r\n"));
         QCOMPARE(first.at(gallery + "photographers.txt").first, QByteArray("Ann\r\nBo\r\n"));
-        for (const auto &[path, bytes] : first) {
+        for (const auto &entry : first) {
+            // Named here: clang 14 cannot capture a structured binding in a lambda.
+            const auto &path = entry.first;
+            const auto &bytes = entry.second;
             const bool list = std::any_of(kListFiles.begin(), kListFiles.end(), [&](const char *name) {
                 return path.compare(gallery + name, Qt::CaseInsensitive) == 0;
             });
