@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <memory>
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -243,12 +245,18 @@ void TestMainWindow::exceptionFromHandlerShowsOneBox()
     FixtureDisc disc;
     ShellRecorder shell;
     MessageBoxCatcher boxes;
-    TForm1 form;
-    form.show();
-    connect(form.ui.ExploreButton, &QAbstractButton::clicked, &form,
-            [] { throw std::runtime_error("Cannot open file \"x.txt\": No such file or directory"); });
-    // Only the throwing click is outside the leak check.
-    ThrowingDispatch([&] { QTest::mouseClick(form.ui.ExploreButton, Qt::LeftButton); });
+    // Outside the leak check: the window's making and the throwing click. The unwinding
+    // leaves behind the counts of guarded pointers to the window's buttons, made when it
+    // was shown; everything after is checked.
+    std::unique_ptr<TForm1> shown;
+    ThrowingDispatch([&] {
+        shown = std::make_unique<TForm1>();
+        shown->show();
+        connect(shown->ui.ExploreButton, &QAbstractButton::clicked, shown.get(),
+                [] { throw std::runtime_error("Cannot open file \"x.txt\": No such file or directory"); });
+        QTest::mouseClick(shown->ui.ExploreButton, Qt::LeftButton);
+    });
+    TForm1 &form = *shown;
     QTRY_COMPARE(boxes.Boxes().size(), size_t(1));
     QCOMPARE(boxes.Boxes()[0].text, QStringLiteral("Cannot open file \"x.txt\": No such file or directory."));
     QCOMPARE(boxes.Boxes()[0].caption, QStringLiteral("Quorrin CD"));

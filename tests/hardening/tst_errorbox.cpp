@@ -169,8 +169,10 @@ void TestErrorBox::errorShownOnce()
     FaultyPicture *picture = nullptr;
     bool windowUp = false;
     if (where == "click") {
-        fault = AddButton(&form, [] { throw std::runtime_error("Cannot open file \"a.txt\": Permission denied"); });
-        ThrowingDispatch([&] { QTest::mouseClick(fault, Qt::LeftButton); });
+        ThrowingDispatch([&] {
+            fault = AddButton(&form, [] { throw std::runtime_error("Cannot open file \"a.txt\": Permission denied"); });
+            QTest::mouseClick(fault, Qt::LeftButton);
+        });
     } else if (where == "timer") {
         QTimer::singleShot(0, &form, [] { throw std::runtime_error("Disc not ready!"); });
     } else if (where == "paint") {
@@ -180,24 +182,30 @@ void TestErrorBox::errorShownOnce()
         picture->update();
     } else if (where == "modal") {
         windowUp = OpenFromMain<TDatabaseForm>(form.ui.DatabaseButton, [&](TDatabaseForm &w) {
-            QPushButton *inside = AddButton(&w, [] { throw std::runtime_error("Token not found."); });
-            ThrowingDispatch([&] { QTest::mouseClick(inside, Qt::LeftButton); });
+            ThrowingDispatch([&] {
+                QPushButton *inside = AddButton(&w, [] { throw std::runtime_error("Token not found."); });
+                QTest::mouseClick(inside, Qt::LeftButton);
+            });
             QTRY_COMPARE(caught.Boxes().size(), std::size_t(1));
             QVERIFY(w.isVisible());
             QCOMPARE(QApplication::activeModalWidget(), &w);
             Click(w.ui.OKButton); // "Open"
         });
     } else if (where == "construction") {
-        fault = AddButton(&form, [] { RunModal<UnbuildableWindow>(); });
-        ThrowingDispatch([&] { QTest::mouseClick(fault, Qt::LeftButton); });
+        ThrowingDispatch([&] {
+            fault = AddButton(&form, [] { RunModal<UnbuildableWindow>(); });
+            QTest::mouseClick(fault, Qt::LeftButton);
+        });
     } else if (where == "gallery's construction") {
         // The gallery cannot read its last lookup list.
         AddEmptyGallery(disc);
         QVERIFY(QFile::remove(QString::fromStdString(disc.Root() + kGallery + "photographers.txt")));
         Click(form.ui.PhotoButton);
     } else if (where == "error box up") {
-        fault = AddButton(&form, [] { throw std::runtime_error("First fault"); });
-        ThrowingDispatch([&] { QTest::mouseClick(fault, Qt::LeftButton); });
+        ThrowingDispatch([&] {
+            fault = AddButton(&form, [] { throw std::runtime_error("First fault"); });
+            QTest::mouseClick(fault, Qt::LeftButton);
+        });
     } else if (where == "simple box up") {
         windowUp = OpenFromMain<TInteractiveMaps>(form.ui.MapsButton, [&](TInteractiveMaps &w) {
             Click(w.ui.ArcExplorerButton);
@@ -206,8 +214,10 @@ void TestErrorBox::errorShownOnce()
             Click(w.ui.LbButton1); // "Open"
         });
     } else if (where == "unknown") {
-        fault = AddButton(&form, [] { throw 42; });
-        ThrowingDispatch([&] { QTest::mouseClick(fault, Qt::LeftButton); });
+        ThrowingDispatch([&] {
+            fault = AddButton(&form, [] { throw 42; });
+            QTest::mouseClick(fault, Qt::LeftButton);
+        });
     }
 
     QTRY_COMPARE(Described(caught), boxes);
