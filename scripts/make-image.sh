@@ -32,7 +32,7 @@ from= image= force= volume=QUORRIN_CD
 while [ $# -gt 0 ]; do
   case $1 in
     --help|-h) echo "$help"; exit 0 ;;
-    --version) echo "make-image.sh $(project_version)"; exit 0 ;;
+    --version) echo "make-image.sh $(options_version)"; exit 0 ;;
     --from) [ $# -ge 2 ] || die "--from needs a folder"; from=$(absolute "$2"); shift 2 ;;
     --from=*) from=$(absolute "${1#--from=}"); shift ;;
     --force) force=1; shift ;;

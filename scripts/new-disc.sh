@@ -14,7 +14,7 @@ folder=
 while [ $# -gt 0 ]; do
   case $1 in
     --help|-h) echo "$usage"; echo "Writes a new disc's content folder, with a two-record photo gallery, into FOLDER (new or empty)."; exit 0 ;;
-    --version) echo "new-disc.sh $(project_version)"; exit 0 ;;
+    --version) echo "new-disc.sh $(options_version)"; exit 0 ;;
     -*) die "unknown option $1 ($usage)" ;;
     *) [ -z "$folder" ] || die "only one folder can be written ($usage)"; folder=$(absolute "$1"); shift ;;
   esac

@@ -14,7 +14,7 @@ from= folder=
 while [ $# -gt 0 ]; do
   case $1 in
     --help|-h) echo "$usage"; echo "Stages a disc that starts on its own in FOLDER (default build/standalone-disc)."; exit 0 ;;
-    --version) echo "stage-disc.sh $(project_version)"; exit 0 ;;
+    --version) echo "stage-disc.sh $(options_version)"; exit 0 ;;
     --from) [ $# -ge 2 ] || die "--from needs a folder"; from=$(absolute "$2"); shift 2 ;;
     --from=*) from=$(absolute "${1#--from=}"); shift ;;
     -*) die "unknown option $1 ($usage)" ;;

@@ -41,10 +41,8 @@ build_for_disc() {
   cmake --build "$build" --target "$@" -j2
 }
 
-# project_version: the version the build gives the programs (CMakeLists.txt's project()).
-project_version() {
-  sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt"
-}
+# options_version, the project's version, for the scripts' --version.
+source "$(dirname "${BASH_SOURCE[0]}")/options.sh"
 
 # die MESSAGE: one line on standard error, exit status 1.
 die() {

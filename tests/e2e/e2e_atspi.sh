@@ -29,46 +29,16 @@ dbs=$(wait_window "^Databases - Browse Field Data\$")
 
 # Prints, once the window is in the tree, the status bar's name and each radio item's
 # name and checked state, one a line.
-timeout 60 "$PY" - > "$E2E_DIR/read.txt" <<'READ'
-import sys, time
+timeout 60 "$PY" - "$(dirname "$0")" > "$E2E_DIR/read.txt" <<'READ'
+import sys
+sys.path.insert(0, sys.argv[1])
 import pyatspi
+from atspi_tree import collect, wait_window
 
-def find(node, pred, depth=0):
-    if node is None or depth > 12:
-        return None
-    if pred(node):
-        return node
-    for i in range(node.childCount):
-        found = find(node.getChildAtIndex(i), pred, depth + 1)
-        if found is not None:
-            return found
-    return None
-
-def collect(node, role, out, depth=0):
-    if node is None or depth > 12:
-        return out
-    if node.getRole() == role:
-        out.append(node)
-    for i in range(node.childCount):
-        collect(node.getChildAtIndex(i), role, out, depth + 1)
-    return out
-
-window = None
-for _ in range(100):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None:
-            window = find(app, lambda n: n.name == "Databases - Browse Field Data")
-            if window is not None:
-                break
-    if window is not None:
-        break
-    time.sleep(0.1)
-if window is None:
-    sys.exit("no Databases window on the accessibility bus")
-bars = collect(window, pyatspi.ROLE_STATUS_BAR, [])
+window = wait_window("Databases - Browse Field Data")
+bars = collect(window, pyatspi.ROLE_STATUS_BAR)
 print("status|%s" % (bars[0].name if bars else "<none>"))
-for item in collect(window, pyatspi.ROLE_RADIO_BUTTON, []):
+for item in collect(window, pyatspi.ROLE_RADIO_BUTTON):
     print("radio|%s|%s" % (item.name, item.getState().contains(pyatspi.STATE_CHECKED)))
 READ
 
@@ -83,40 +53,13 @@ bar_button 219
 photo=$(wait_window "^Photo Gallery\$")
 # Prints the unit line's name and its labels, and the picture's name and description,
 # with the first line of the description box for comparison.
-timeout 60 "$PY" - > "$E2E_DIR/photo.txt" <<'READ'
-import sys, time
+timeout 60 "$PY" - "$(dirname "$0")" > "$E2E_DIR/photo.txt" <<'READ'
+import sys
+sys.path.insert(0, sys.argv[1])
 import pyatspi
+from atspi_tree import find, labels_of, wait_window
 
-def find(node, pred, depth=0):
-    if node is None or depth > 12:
-        return None
-    if pred(node):
-        return node
-    for i in range(node.childCount):
-        found = find(node.getChildAtIndex(i), pred, depth + 1)
-        if found is not None:
-            return found
-    return None
-
-def labels_of(node):
-    names = []
-    for relation in node.getRelationSet():
-        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
-            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
-    return names
-
-window = None
-for _ in range(100):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None:
-            window = find(app, lambda n: n.name == "Photo Gallery")
-            if window is not None:
-                break
-    if window is not None:
-        break
-    time.sleep(0.1)
-if window is None:
-    sys.exit("no Photo Gallery window on the accessibility bus")
+window = wait_window("Photo Gallery")
 picture = find(window, lambda n: n.getRole() == pyatspi.ROLE_IMAGE)
 unit = find(window, lambda n: n.getRole() == pyatspi.ROLE_LABEL and "Unit:" in labels_of(n))
 memo = find(window, lambda n: n.name == "Description")

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -156,19 +157,20 @@ void CompareColours(const QImage &fitted, const QImage &full, double tolerance, 
         }
 }
 
-// True when the file's EXIF block, if it has one, is well formed as TIFF defines it:
-// one "Exif" APP1 segment before the scan, a known byte order, IFD0 and its whole entry
-// table inside the block, and any orientation entry a single SHORT from 1 to 8. Readers
-// may differ on broken blocks (the program ignores a table that runs past the block, Qt
-// reads what it can), so only well-formed ones are compared.
-bool WellFormedExif(const std::uint8_t *data, std::size_t size)
+// The segments before the scan, found as libjpeg finds them: bytes between segments are
+// skipped, as are fill bytes and a stuffed zero. `cut` is set when a segment runs past
+// the end of the data (libjpeg stops reading markers there).
+struct Segment {
+    int marker;
+    const std::uint8_t *payload; // after the length
+    std::size_t length;          // of the payload
+};
+
+std::vector<Segment> SegmentsBeforeScan(const std::uint8_t *data, std::size_t size, bool &cut)
 {
-    const std::uint8_t *exif = nullptr;
-    std::size_t exifSize = 0;
-    // Markers found as libjpeg finds them: bytes between segments are skipped, as are
-    // fill bytes and a stuffed zero.
-    std::size_t at = 2;
-    while (at + 4 <= size) {
+    std::vector<Segment> segments;
+    cut = false;
+    for (std::size_t at = 2; at + 4 <= size;) {
         if (data[at] != 0xFF || data[at + 1] == 0xFF) {
             ++at;
             continue;
@@ -181,16 +183,36 @@ bool WellFormedExif(const std::uint8_t *data, std::size_t size)
         if (marker == 0xDA || marker == 0xD9)
             break;
         const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];
-        if (length < 2 || at + 2 + length > size)
-            return exif == nullptr; // cut short: libjpeg stops reading markers here
-        if (marker == 0xE1 && length >= 8 && std::memcmp(data + at + 4, "Exif\0\0", 6) == 0) {
-            if (exif)
-                return false; // a second block
-            exif = data + at + 10;
-            exifSize = length - 8;
+        if (length < 2 || at + 2 + length > size) {
+            cut = true;
+            break;
         }
+        segments.push_back({marker, data + at + 4, length - 2});
         at += 2 + length;
     }
+    return segments;
+}
+
+// True when the file's EXIF block, if it has one, is well formed as TIFF defines it:
+// one "Exif" APP1 segment before the scan, a known byte order, IFD0 and its whole entry
+// table inside the block, and any orientation entry a single SHORT from 1 to 8. Readers
+// may differ on broken blocks (the program ignores a table that runs past the block, Qt
+// reads what it can), so only well-formed ones are compared.
+bool WellFormedExif(const std::uint8_t *data, std::size_t size)
+{
+    const std::uint8_t *exif = nullptr;
+    std::size_t exifSize = 0;
+    bool cut = false;
+    for (const Segment &segment : SegmentsBeforeScan(data, size, cut)) {
+        if (segment.marker == 0xE1 && segment.length >= 6 && std::memcmp(segment.payload, "Exif\0\0", 6) == 0) {
+            if (exif)
+                return false; // a second block
+            exif = segment.payload + 6;
+            exifSize = segment.length - 6;
+        }
+    }
+    if (cut && exif)
+        return false;
     if (!exif)
         return true;
     if (exifSize < 8 || (std::memcmp(exif, "II", 2) != 0 && std::memcmp(exif, "MM", 2) != 0))
@@ -225,27 +247,13 @@ bool CmykWithoutAdobeMarker(const std::uint8_t *data, std::size_t size)
 {
     bool adobe = false;
     int components = 0;
-    for (std::size_t at = 2; at + 4 <= size;) {
-        if (data[at] != 0xFF || data[at + 1] == 0xFF) {
-            ++at;
-            continue;
-        }
-        const int marker = data[at + 1];
-        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-            at += 2;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9)
-            break;
-        const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];
-        if (length < 2 || at + 2 + length > size)
-            break;
-        if (marker == 0xEE && length >= 14 && std::memcmp(data + at + 4, "Adobe", 5) == 0)
+    bool cut = false;
+    for (const Segment &segment : SegmentsBeforeScan(data, size, cut)) {
+        const int m = segment.marker;
+        if (m == 0xEE && segment.length >= 12 && std::memcmp(segment.payload, "Adobe", 5) == 0)
             adobe = true;
-        if ((marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) && length >= 8
-            && components == 0)
-            components = data[at + 9];
-        at += 2 + length;
+        if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC && segment.length >= 6 && components == 0)
+            components = segment.payload[5];
     }
     return components == 4 && !adobe;
 }

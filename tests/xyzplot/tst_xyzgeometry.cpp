@@ -94,6 +94,25 @@ void TestXYZGeometry::cornerStep()
 }
 
 // Ranges 0..1, angles 0, parallel projection, window fitted, 200 x 150.
+// The box 0..2 x 0..4 x 0..6 seen at the given angles, the window fitted to it; in
+// perspective when `vanishingPoint` > 0, else parallel.
+static TXYZGeometry TurnedBox(double phi, double theta, double psi, double vanishingPoint)
+{
+    TXYZGeometry g;
+    g.XMax = 2;
+    g.YMax = 4;
+    g.ZMax = 6;
+    g.CenterOnRanges();
+    g.Phi = phi;
+    g.Theta = theta;
+    g.Psi = psi;
+    g.PerspectiveOn = vanishingPoint > 0;
+    g.VanishingPoint = vanishingPoint > 0 ? vanishingPoint : 100;
+    g.ComputeCorners();
+    g.FitWindow();
+    return g;
+}
+
 static TXYZGeometry FlatView()
 {
     TXYZGeometry g;
@@ -242,18 +261,7 @@ void TestXYZGeometry::turnedViewPixels()
     QFETCH(TXYZPoint, point);
     QFETCH(TXYZPoint, view);
     QFETCH(QPoint, pixel);
-    TXYZGeometry g;
-    g.XMax = 2;
-    g.YMax = 4;
-    g.ZMax = 6;
-    g.CenterOnRanges();
-    g.Phi = phi;
-    g.Theta = theta;
-    g.Psi = psi;
-    g.PerspectiveOn = vanishingPoint > 0;
-    g.VanishingPoint = vanishingPoint > 0 ? vanishingPoint : 100;
-    g.ComputeCorners();
-    g.FitWindow();
+    const TXYZGeometry g = TurnedBox(phi, theta, psi, vanishingPoint);
 
     const TXYZPoint t = g.TransformPoint(point);
     QVERIFY(std::fabs(t.X - view.X) < 1e-12);
@@ -457,18 +465,7 @@ void TestXYZGeometry::everyFormProjectsAsPixel()
     QFETCH(double, psi);
     QFETCH(double, vanishingPoint);
     QFETCH(double, spread);
-    TXYZGeometry g;
-    g.XMax = 2;
-    g.YMax = 4;
-    g.ZMax = 6;
-    g.CenterOnRanges();
-    g.Phi = phi;
-    g.Theta = theta;
-    g.Psi = psi;
-    g.PerspectiveOn = vanishingPoint > 0;
-    g.VanishingPoint = vanishingPoint > 0 ? vanishingPoint : 100;
-    g.ComputeCorners();
-    g.FitWindow();
+    const TXYZGeometry g = TurnedBox(phi, theta, psi, vanishingPoint);
     const TProjector proj = g.Projector(641, 479);
 
     std::vector<TXYZPoint> points;
