@@ -76,6 +76,9 @@ TPhotoForm::TPhotoForm(QWidget *owner)
     connect(ui.jpgListBox, &ListBox::Click, this, &TPhotoForm::jpgListBoxClick);
     connect(ui.CloseButton, &QAbstractButton::clicked, this, &TPhotoForm::CloseButtonClick);
 
+    m_pictures = std::make_unique<PictureLoader>();
+    connect(m_pictures.get(), &PictureLoader::Loaded, this, &TPhotoForm::PictureLoaded);
+
     PhotoRecords = std::make_unique<PhotoCatalogue>();
     Column = 1;
     LoadLookupLists();
@@ -150,6 +153,11 @@ void TPhotoForm::ListPhotos(int subType)
 
 void TPhotoForm::ShowPhotoList(std::vector<std::string_view> names)
 {
+    // A photograph of the old list is no longer to be shown.
+    m_awaited.reset();
+    m_pictures->Forget();
+    m_lastRow = -1;
+    m_direction = 1;
     ui.jpgListBox->Clear(); // before the names it reads change
     m_photoNames = std::move(names);
     ui.jpgListBox->SetAnsiLines(&m_photoNames); // the names, read in place
@@ -160,27 +168,75 @@ void TPhotoForm::ShowPhotoList(std::vector<std::string_view> names)
     // Otherwise the photograph shown last and its texts stay.
 }
 
+std::string TPhotoForm::PhotoPath(std::string_view name) const
+{
+    const std::string relative = std::string(PhotoFolder) + std::string(name);
+    // A name from the disc's index may lead anywhere on the disc, never off it; an
+    // absolute name (a leading separator or a drive) counts as missing, not joined.
+    // The path is resolved (its case matched on the disc) once, for the test and the load.
+    if (IsRootedPath(name) || !StaysOnDisc(relative))
+        return {};
+    return NativePath(CdRoot() + relative);
+}
+
+PictureRequest TPhotoForm::Request(const std::string &path) const
+{
+    return {path, ui.ImageAspect1->size(), devicePixelRatioF()};
+}
+
+std::vector<PictureRequest> TPhotoForm::RequestsAhead(int row) const
+{
+    constexpr int kAhead = 3; // with the one shown and those passed, within the pictures kept
+    std::vector<PictureRequest> ahead;
+    for (int step = 1; step <= kAhead; ++step) {
+        const int next = row + step * m_direction;
+        if (next < 0 || next >= int(m_photoNames.size()))
+            break;
+        const std::string path = PhotoPath(m_photoNames[std::size_t(next)]);
+        if (!path.empty())
+            ahead.push_back(Request(path));
+    }
+    return ahead;
+}
+
 void TPhotoForm::jpgListBoxClick()
 {
     const int index = ui.jpgListBox->ItemIndex();
     if (index < 0 || index >= int(m_photoNames.size()))
         return;
     const std::string name(m_photoNames[std::size_t(index)]);
-    const std::string relative = std::string(PhotoFolder) + name;
-    // A name from the disc's index may lead anywhere on the disc, never off it; an
-    // absolute name (a leading separator or a drive) counts as missing, not joined.
-    // The path is resolved (its case matched on the disc) once, for the test and the load.
-    const bool onDisc = !IsRootedPath(name) && StaysOnDisc(relative);
-    const std::string path = onDisc ? NativePath(CdRoot() + relative) : std::string();
+    const std::string path = PhotoPath(name);
     m_shownPath.clear(); // until this photograph is shown
+    m_awaited.reset();   // a photograph chosen before is no longer to be shown
     if (path.empty() || !IsRegularFile(path)) {
+        m_pictures->Forget();
         ShowMessage("Yikes! File does not exist");
         return;
     }
-    const QImage picture = LoadPictureFile(path, ui.ImageAspect1->size(), devicePixelRatioF());
-    if (picture.isNull())
+    if (m_lastRow >= 0 && index != m_lastRow)
+        m_direction = index > m_lastRow ? 1 : -1;
+    m_lastRow = index;
+    if (const std::optional<LoadedPicture> ready = m_pictures->Want(Request(path), RequestsAhead(index)))
+        ShowPhoto(name, path, *ready);
+    else
+        m_awaited = AwaitedPhoto{index, name, path};
+}
+
+void TPhotoForm::PictureLoaded(const PictureRequest &request, const LoadedPicture &loaded)
+{
+    if (!m_awaited || m_awaited->path != request.path)
+        return;
+    const AwaitedPhoto photo = std::move(*m_awaited);
+    m_awaited.reset();
+    if (ui.jpgListBox->ItemIndex() == photo.row)
+        ShowPhoto(photo.name, photo.path, loaded);
+}
+
+void TPhotoForm::ShowPhoto(const std::string &name, const std::string &path, const LoadedPicture &loaded)
+{
+    if (loaded.picture.isNull())
         return; // the previous picture and its texts stay
-    ui.ImageAspect1->SetPicture(picture);
+    ui.ImageAspect1->SetPicture(loaded.picture, loaded.proportions);
     m_shownPath = path;
     ui.ImageAspect1->setAccessibleName(QStringLiteral("Photograph ") + AnsiToQString(name));
     ui.ImageAspect1->setAccessibleDescription(QString());

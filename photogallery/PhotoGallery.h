@@ -7,13 +7,15 @@
 
 #include "Form.h"
 #include "PhotoIndex.h"
+#include "PictureLoader.h"
 #include "ui_PhotoGallery.h"
 
 #include <QMenu>
 
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +48,10 @@ public:
     void ShowPictureMenu(QPoint globalPos);
     // The native path of the photograph shown; empty when none is.
     const std::string &ShownPhotoPath() const { return m_shownPath; }
+    // The chosen photograph is being decoded: the picture and texts shown are still the
+    // previous ones, until it is ready or fails.
+    bool PhotoAwaited() const { return m_awaited.has_value(); }
+    const PictureLoader &Pictures() const { return *m_pictures; }
 
     // Read access for tests.
     int CategoryCode() const { return Category; }
@@ -59,6 +65,15 @@ private:
     const std::vector<std::string> *SubTypeList() const;
     // Fills jpgListBox with `names` and shows the first of them.
     void ShowPhotoList(std::vector<std::string_view> names);
+    // The native path of the photograph `name` when it is on the disc; empty otherwise.
+    std::string PhotoPath(std::string_view name) const;
+    PictureRequest Request(const std::string &path) const;
+    // The photographs after line `row` in the direction of movement, to decode ahead.
+    std::vector<PictureRequest> RequestsAhead(int row) const;
+    void PictureLoaded(const PictureRequest &request, const LoadedPicture &loaded);
+    // The photograph's picture and its texts, together; nothing changes when the picture
+    // could not be loaded.
+    void ShowPhoto(const std::string &name, const std::string &path, const LoadedPicture &loaded);
 
     std::uint8_t Category = 0; // 1 to 9, the chosen category
     std::int32_t Column = 0;   // the record field the category compares
@@ -66,4 +81,15 @@ private:
     std::vector<std::string_view> m_photoNames;   // jpgListBox's lines, as in the records
     std::string m_shownPath;                      // the photograph shown, when it is the chosen one
     QMenu *m_pictureMenu = nullptr;
+
+    // The chosen photograph while its picture is decoded.
+    struct AwaitedPhoto {
+        int row;
+        std::string name;
+        std::string path;
+    };
+    std::optional<AwaitedPhoto> m_awaited;
+    int m_lastRow = -1;   // the photograph list's line chosen before
+    int m_direction = 1;  // +1 down the list, -1 up
+    std::unique_ptr<PictureLoader> m_pictures;
 };

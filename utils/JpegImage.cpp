@@ -64,13 +64,23 @@ void OnMessage(j_common_ptr cinfo, int level)
 struct ScanLimit {
     jpeg_progress_mgr base;
     int maxScans;
+    const std::atomic<bool> *cancel;
 };
 
+void StopWhenCancelled(j_common_ptr cinfo)
+{
+    const auto *limit = reinterpret_cast<ScanLimit *>(cinfo->progress);
+    if (limit->cancel && limit->cancel->load(std::memory_order_relaxed))
+        FailWith(cinfo, "decoding was cancelled");
+}
+
+// Called by libjpeg between passes and rows.
 void OnProgress(j_common_ptr cinfo)
 {
     const auto *limit = reinterpret_cast<ScanLimit *>(cinfo->progress);
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > limit->maxScans)
         FailWith(cinfo, "too many scans in a progressive file");
+    StopWhenCancelled(cinfo);
 }
 
 // ---- Reading a file in pieces ---------------------------------------------------------
@@ -87,6 +97,7 @@ void NoOp(j_decompress_ptr) {}
 boolean FillFromFile(j_decompress_ptr cinfo)
 {
     static const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+    StopWhenCancelled(reinterpret_cast<j_common_ptr>(cinfo));
     auto *src = reinterpret_cast<FileSource *>(cinfo->src);
     ssize_t got = 0;
     if (src->bytesLeft > 0) {
@@ -237,6 +248,7 @@ bool StartDecode(Decoder &d, const Input &input, const JpegDecodeOptions &option
     d.cinfo.mem->max_memory_to_use = options.maxMemory;
     d.progress.base.progress_monitor = OnProgress;
     d.progress.maxScans = options.maxScans;
+    d.progress.cancel = options.cancel;
     d.cinfo.progress = &d.progress.base;
     if (input.fd >= 0) {
         d.file = std::make_unique<FileSource>();

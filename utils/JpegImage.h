@@ -6,6 +6,7 @@
 // they decode.
 
 #include <QImage>
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -39,6 +40,9 @@ struct JpegDecodeOptions {
     // DecodeJpegFile reads this many bytes at a time (at least 1). Tests and fuzzing
     // make it small, so that markers and skips cross many refills.
     std::size_t readPiece = 64 * 1024;
+    // When given and set (by another thread), the decode stops at its next piece of input
+    // or row of output and fails as cancelled.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 // Decodes `size` bytes of JPEG data into an RGB image (Format_RGB32). On failure returns

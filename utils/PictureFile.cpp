@@ -100,7 +100,8 @@ std::string Extension(const std::string &path)
     return extension;
 }
 
-QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio, std::string *why, std::string *damage)
+QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio, const std::atomic<bool> *cancel, std::string *why,
+                std::string *damage)
 {
     JpegDecodeOptions options;
     options.fitWidth = area.width();
@@ -111,6 +112,7 @@ QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio, std::string *why, st
     options.applyColourProfile = true;
     options.maxPixels = kMaxPixels;
     options.maxFileBytes = kMaxFileBytes;
+    options.cancel = cancel;
     return DecodeJpegFile(fd, options, why, damage);
 }
 
@@ -165,7 +167,8 @@ QImage InSrgb(const QImage &picture, QSize area, qreal devicePixelRatio)
 
 } // namespace
 
-PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qreal devicePixelRatio)
+PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qreal devicePixelRatio,
+                                  const std::atomic<bool> *cancel)
 {
     PictureLoad load;
     const std::string extension = Extension(nativePath);
@@ -176,7 +179,7 @@ PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qre
     }
     std::string why;
     if (extension == "jpg" || extension == "jpeg") {
-        load.image = LoadJpeg(file.Fd(), area, devicePixelRatio, &why, &load.damage);
+        load.image = LoadJpeg(file.Fd(), area, devicePixelRatio, cancel, &why, &load.damage);
         if (load.image.isNull()) {
             const std::string format = SniffedFormat(file.Fd());
             load.failure = format.empty() ? why : "it is a " + format + " picture under a ." + extension + " name";
@@ -189,7 +192,8 @@ PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qre
     return load;
 }
 
-QImage LoadPictureFile(const std::string &nativePath, QSize area, qreal devicePixelRatio)
+QImage LoadPictureFile(const std::string &nativePath, QSize area, qreal devicePixelRatio,
+                       const std::atomic<bool> *cancel)
 {
-    return LoadPictureFileReport(nativePath, area, devicePixelRatio).image;
+    return LoadPictureFileReport(nativePath, area, devicePixelRatio, cancel).image;
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <atomic>
 #include <string>
 
 // Loads the picture file at `nativePath` (a path of this file system) for drawing in a
@@ -14,8 +15,10 @@
 // in device pixels where the file allows (a JPEG is decoded at the smallest DCT scale that
 // covers it), but not yet scaled to that size: the picture area does the one smooth scale.
 // A null image when the file cannot be loaded: no reader for its extension, or a file that
-// the decoder rejects.
-QImage LoadPictureFile(const std::string &nativePath, QSize area, qreal devicePixelRatio);
+// the decoder rejects, or a JPEG whose decode was stopped by setting `cancel`. Safe to
+// call from any thread.
+QImage LoadPictureFile(const std::string &nativePath, QSize area, qreal devicePixelRatio,
+                       const std::atomic<bool> *cancel = nullptr);
 
 // What loading a picture file came to, for people who check a disc: the image (null when
 // it cannot be loaded), why it cannot, and what was damaged in a JPEG that loaded only in
@@ -25,4 +28,5 @@ struct PictureLoad {
     std::string failure; // why the image is null: "not a JPEG file: ...", "the file is empty", ...
     std::string damage;  // what libjpeg warned of when a damaged JPEG loaded in part
 };
-PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qreal devicePixelRatio);
+PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qreal devicePixelRatio,
+                                  const std::atomic<bool> *cancel = nullptr);

@@ -18,9 +18,10 @@ QSize TImageAspect::DrawnSize(QSize picture, QSize area)
     return FittedSize(picture, area);
 }
 
-void TImageAspect::SetPicture(const QImage &picture)
+void TImageAspect::SetPicture(const QImage &picture, QSize proportions)
 {
     m_picture = picture;
+    m_proportions = proportions.isEmpty() ? picture.size() : proportions;
     m_scaled = QPixmap();
     update();
 }
@@ -35,7 +36,7 @@ void TImageAspect::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull())
         return;
-    const QSize drawn = DrawnSize(m_picture.size(), size());
+    const QSize drawn = DrawnSize(m_proportions, size());
     if (drawn.isEmpty())
         return;
     const qreal dpr = devicePixelRatioF();

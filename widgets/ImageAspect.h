@@ -15,7 +15,10 @@ class TImageAspect : public QWidget
 public:
     explicit TImageAspect(QWidget *parent = nullptr);
 
-    void SetPicture(const QImage &picture);
+    // `proportions` is the size the drawn size is fitted from: the picture's own by
+    // default, or, for a picture already scaled to its drawn size in device pixels, the
+    // size it was scaled from (so that it is drawn as it is, not scaled a second time).
+    void SetPicture(const QImage &picture, QSize proportions = {});
     void ClearPicture() { SetPicture(QImage()); }
     const QImage &Picture() const { return m_picture; }
 
@@ -34,5 +37,6 @@ protected:
 
 private:
     QImage m_picture;
+    QSize m_proportions;
     QPixmap m_scaled; // the picture at its drawn size, made once per size
 };

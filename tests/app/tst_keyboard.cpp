@@ -9,6 +9,7 @@
 #include "ListBox.h"
 #include "Main.h"
 #include "MessageBoxCatcher.h"
+#include "PhotoWaiting.h"
 #include "RadioGroup.h"
 #include "ShellRecorder.h"
 #include "StatusBar.h"
@@ -105,6 +106,8 @@ void Step(QWidget &window, const QString &step)
         QVERIFY2(kKeys.contains(step), qPrintable("unknown step " + step));
         QVERIFY(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), kKeys[step]);
+        if (const auto *gallery = qobject_cast<const TPhotoForm *>(&window))
+            QVERIFY(PhotoSettles(*gallery));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Main.h"
 #include "MessageBoxCatcher.h"
 #include "PhotoGallery.h"
+#include "PhotoWaiting.h"
 #include "ProcessUsage.h"
 #include "Publications.h"
 #include "ShellRecorder.h"
@@ -240,16 +241,22 @@ struct GalleryView {
     QString next;
 };
 
+// The colour shown once the photograph chosen last is shown or has failed to load.
+QString SettledColour(TPhotoForm &window)
+{
+    return PhotoSettles(window) ? ShownColour(window.ui.ImageAspect1) : QStringLiteral("still awaited");
+}
+
 GalleryView BrowseGallery(TPhotoForm &window)
 {
     GalleryView view;
-    view.shown = ShownColour(window.ui.ImageAspect1);
+    view.shown = SettledColour(window);
     view.photos = Lines(window.ui.jpgListBox);
     if (window.ui.jpgListBox->Count() == 3) {
         ClickLine(window.ui.jpgListBox, 1);
-        view.chosen = ShownColour(window.ui.ImageAspect1);
+        view.chosen = SettledColour(window);
         ClickLine(window.ui.jpgListBox, 2);
-        view.next = ShownColour(window.ui.ImageAspect1);
+        view.next = SettledColour(window);
     }
     Click(window.ui.CloseButton);
     return view;
@@ -482,7 +489,7 @@ void TestBadDisc::badDisc()
     RepairGallery(disc);
     QString shownAfter;
     QVERIFY(OpenFromMain<TPhotoForm>(form.ui.PhotoButton, [&](TPhotoForm &w) {
-        shownAfter = ShownColour(w.ui.ImageAspect1);
+        shownAfter = SettledColour(w);
         Click(w.ui.CloseButton);
     }));
     QCOMPARE(shownAfter, QStringLiteral("red"));

@@ -11,6 +11,7 @@
 #include "MessageBoxCatcher.h"
 #include "ObjectCount.h"
 #include "PhotoGallery.h"
+#include "PhotoWaiting.h"
 #include "ProcessUsage.h"
 #include "Publications.h"
 #include "ShellRecorder.h"
@@ -153,9 +154,10 @@ void TestLongUse::windowsOpenedAndClosed()
         openOnce = [&] {
             return OpenUseClose<TPhotoForm>(form.ui.PhotoButton, [&](TPhotoForm &w) {
                 // Opens on the red photograph; "Scenery" shows the green one.
-                photosShown += !w.ui.ImageAspect1->Picture().isNull();
+                photosShown += PhotoSettles(w) && !w.ui.ImageAspect1->Picture().isNull();
                 w.ui.CatGroup->SetItemIndex(7);
-                photosShown += w.ui.jpgListBox->Count() == 1;
+                photosShown += w.ui.jpgListBox->Count() == 1 && PhotoSettles(w)
+                               && w.ShownPhotoPath().ends_with("green.jpg");
             });
         };
     else

@@ -8,6 +8,7 @@
 #include "GalleryFixture.h"
 #include "MessageBoxCatcher.h"
 #include "PhotoGallery.h"
+#include "PhotoWaiting.h"
 #include "WindowDriving.h"
 
 #include <QPointer>
@@ -96,6 +97,7 @@ void TestPhotoGallery::layout()
     AddGallery(disc, "HEADER\r\n");
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     QWidget *control = window.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
@@ -111,6 +113,7 @@ void TestPhotoGallery::opensOnFirstStation()
     MessageBoxCatcher boxes;
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Photo Gallery"));
     QCOMPARE(window.size(), QSize(742, 523));
@@ -142,6 +145,7 @@ void TestPhotoGallery::opensOnFirstStation()
     // A user's click on another photograph shows it and its texts.
     QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {},
                       window.ui.jpgListBox->LineRect(1).center());
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("green"));
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("GREEN VALLEY.\n \nPhotographer: BO"));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("RED HILL (TK)"));
@@ -181,10 +185,12 @@ void TestPhotoGallery::categories()
     MessageBoxCatcher boxes;
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     // Start from an empty picture area, so the category's first photograph is seen.
     window.ui.ImageAspect1->ClearPicture();
 
     ClickItem(window.ui.CatGroup, item);
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(window.CategoryCode(), category);
     QCOMPARE(window.ColumnIndex(), column);
     QCOMPARE(Lines(window.ui.SubTypesListBox), subTypes);
@@ -202,9 +208,12 @@ void TestPhotoGallery::choosingTheChosenCategoryDoesNothing()
     AddStandardPhotos(disc);
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {},
                       window.ui.jpgListBox->LineRect(1).center());
+    QVERIFY(PhotoSettles(window));
     ClickItem(window.ui.CatGroup, 0);
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(window.ui.jpgListBox->ItemIndex(), 1);
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("green"));
 }
@@ -216,8 +225,10 @@ void TestPhotoGallery::subTypeWithoutPhotographsKeepsTheLastOne()
     AddStandardPhotos(disc);
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     ListBox *subTypes = window.ui.SubTypesListBox;
     QTest::mouseClick(subTypes->viewport(), Qt::LeftButton, {}, subTypes->LineRect(2).center());
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(subTypes->ItemIndex(), 2);
     QCOMPARE(Lines(window.ui.jpgListBox), QStringList{});
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("red"));
@@ -232,13 +243,16 @@ void TestPhotoGallery::keyboardChoosesSubTypes()
     AddStandardPhotos(disc);
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     window.ui.SubTypesListBox->setFocus();
     QTest::keyClick(window.ui.SubTypesListBox, Qt::Key_Down);
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(window.ui.SubTypesListBox->ItemIndex(), 1);
     QCOMPARE(Lines(window.ui.jpgListBox), QStringList{"BLUE.JPG"});
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("blue"));
     window.ui.jpgListBox->setFocus();
     QTest::keyClick(window.ui.jpgListBox, Qt::Key_Down); // no row below: nothing changes
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("blue"));
 }
 
@@ -270,8 +284,10 @@ void TestPhotoGallery::unshowablePhotographs()
     MessageBoxCatcher caught;
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
 
     ClickItem(window.ui.CatGroup, 7);
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(Lines(window.ui.jpgListBox), (QStringList{"GREEN.JPG", "BLUE.JPG"}));
     QCOMPARE(YikesBoxes(caught), boxes);
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("red"));
@@ -280,10 +296,13 @@ void TestPhotoGallery::unshowablePhotographs()
 
     // Each attempt tells again; the next photograph shows.
     ClickItem(window.ui.CatGroup, 0);
+    QVERIFY(PhotoSettles(window));
     ClickItem(window.ui.CatGroup, 7);
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(YikesBoxes(caught), boxes + boxes);
     QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {},
                       window.ui.jpgListBox->LineRect(1).center());
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("blue"));
 }
 
@@ -299,7 +318,9 @@ void TestPhotoGallery::flagsOfAnEmptyLookupList()
     AddStandardPhotos(disc);
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     ClickItem(window.ui.CatGroup, 3);
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(Lines(window.ui.SubTypesListBox), QStringList{});
     QCOMPARE(Lines(window.ui.jpgListBox), QStringList{"GREEN.JPG"});
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("green"));
@@ -314,9 +335,11 @@ void TestPhotoGallery::duplicateNamesShowTheFirstRecord()
     AddStandardPhotos(disc);
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(Lines(window.ui.jpgListBox), (QStringList{"RED.JPG", "RED.JPG"}));
     QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {},
                       window.ui.jpgListBox->LineRect(1).center());
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(window.ui.jpgListBox->ItemIndex(), 1);
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("ONE.\n \nPhotographer: ANN"));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("FIRST (MPV)"));
@@ -328,6 +351,7 @@ void TestPhotoGallery::emptyUnitFields()
     AddGallery(disc, "H\r\nred.jpg;st-1;;;N;One.;;0;0;0;f;t\r\n");
     AddStandardPhotos(disc);
     TPhotoForm window;
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral(" ()"));
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("ONE.\n \nPhotographer: "));
 }
@@ -340,6 +364,7 @@ void TestPhotoGallery::discTextIsNeverMarkup()
     AddGallery(disc, "H\r\nred.jpg;st-1;<img src=\"x.png\">;SHALE <B>;N;<i>One</i>.;<b>Ann</b>;0;0;0;f;t\r\n");
     AddStandardPhotos(disc);
     TPhotoForm window;
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(window.ui.UnitLabel->text(), QStringLiteral("SHALE <B> (<IMG SRC=\"X.PNG\">)"));
     QCOMPARE(window.ui.UnitLabel->textFormat(), Qt::PlainText);
     QCOMPARE(window.ui.Memo1->toPlainText(), QStringLiteral("<I>ONE</I>.\n \nPhotographer: <B>ANN</B>"));
@@ -353,6 +378,7 @@ void TestPhotoGallery::missingIndex()
     MessageBoxCatcher boxes;
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(YikesBoxes(boxes), QStringList{"Error opening file photo gallery index file"});
     QCOMPARE(boxes.Boxes()[0].caption, QStringLiteral("Quorrin CD"));
     QCOMPARE(boxes.Boxes()[0].icon, QMessageBox::NoIcon);
@@ -454,6 +480,7 @@ void TestPhotoGallery::indexThatIsNotARegularFile()
         QVERIFY(QFile::link(index + ".gone", index));
     MessageBoxCatcher boxes;
     TPhotoForm window;
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(YikesBoxes(boxes), QStringList{"Error opening file photo gallery index file"});
     QCOMPARE(window.Catalogue().RecordCount(), std::size_t(0));
 }
@@ -490,10 +517,12 @@ void TestPhotoGallery::emptyAndBlankEndedEntries()
     AddStandardPhotos(disc);
     MessageBoxCatcher boxes;
     TPhotoForm window;
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(Lines(window.ui.SubTypesListBox), shownLines);
     const QString shownBefore = ShownColour(window.ui.ImageAspect1);
     window.ui.SubTypesListBox->SetItemIndex(line);
     window.SubTypesListBoxClick();
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(Lines(window.ui.jpgListBox), photos);
     if (photos.isEmpty()) // nothing matched: the photograph shown stays
         QCOMPARE(ShownColour(window.ui.ImageAspect1), shownBefore);
@@ -533,6 +562,7 @@ void TestPhotoGallery::namesOffTheDisc()
     AddGallery(disc, "H\r\n" + name.toStdString() + ";st-1;mPv;U;N;R.;A;0;0;0;f;t\r\n");
     MessageBoxCatcher boxes;
     TPhotoForm window;
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(ShownColour(window.ui.ImageAspect1) == "red", shown);
     QCOMPARE(YikesBoxes(boxes), shown ? QStringList{} : QStringList{"Yikes! File does not exist"});
 }

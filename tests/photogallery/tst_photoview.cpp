@@ -8,6 +8,7 @@
 #include "JpegMaking.h"
 #include "MessageBoxCatcher.h"
 #include "PhotoGallery.h"
+#include "PhotoWaiting.h"
 #include "ShellRecorder.h"
 #include "WindowDriving.h"
 
@@ -90,6 +91,7 @@ void TestPhotoView::openedAtFullSize()
     ShellRecorder shell;
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("red"));
     if (how == "double click") {
         QTest::mouseDClick(window.ui.ImageAspect1, Qt::LeftButton, {}, QPoint(20, 20));
@@ -115,8 +117,10 @@ void TestPhotoView::nothingOpensForAPhotographNotShown()
     MessageBoxCatcher boxes;
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     // "Scenery": green (cannot be loaded, red stays shown) and blue (missing).
     window.ui.CatGroup->SetItemIndex(7);
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("red"));
     QTest::mouseDClick(window.ui.ImageAspect1, Qt::LeftButton, {}, QPoint(20, 20));
     QAction *open = MenuAction(window, "Open in Image Viewer");
@@ -126,6 +130,7 @@ void TestPhotoView::nothingOpensForAPhotographNotShown()
     // Blue is missing: its box, and still nothing to open.
     window.ui.jpgListBox->SetItemIndex(1);
     window.jpgListBoxClick();
+    QVERIFY(PhotoSettles(window));
     QCOMPARE(boxes.Boxes().size(), std::size_t(1));
     QTest::mouseDClick(window.ui.ImageAspect1, Qt::LeftButton, {}, QPoint(20, 20));
     window.OpenShownPhoto();
@@ -138,6 +143,7 @@ void TestPhotoView::pictureTakesTheLastTabStop()
     AddPhotos(disc);
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     window.ui.Memo1->setFocus();
     QTest::keyClick(window.ui.Memo1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window.ui.ImageAspect1);
@@ -153,7 +159,8 @@ void TestPhotoView::menuOffersItsActions()
     AddPhotos(disc);
     TPhotoForm window;
     ShowWindow(window);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QVERIFY(PhotoSettles(window));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), window.ui.ImageAspect1->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(window.ui.ImageAspect1, &event);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
@@ -174,6 +181,7 @@ void TestPhotoView::copyPutsTheFullPictureOnTheClipboard()
                  CompressJpeg(PlainPicture(Qt::red, {1200, 900}), {.exif = OrientationBlock(6)}).toStdString());
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     QVERIFY(window.ui.ImageAspect1->Picture().width() < 1200);
     QGuiApplication::clipboard()->clear();
     QAction *copy = MenuAction(window, "Copy Picture");
@@ -192,6 +200,7 @@ void TestPhotoView::saveCopiesTheFile()
     QTemporaryDir folder;
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     QAction *save = MenuAction(window, QStringLiteral("Save a Copy\u2026"));
     QVERIFY(save);
     CloseMenu();
@@ -226,6 +235,7 @@ void TestPhotoView::saveDoesNotOverwrite()
     MessageBoxCatcher boxes;
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     QTimer::singleShot(0, [&] {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
             dialog->setDirectory(folder.path());
@@ -248,7 +258,9 @@ void TestPhotoView::readAloud()
     AddPhotos(disc);
     TPhotoForm window;
     ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
     window.ui.CatGroup->SetItemIndex(7); // Scenery: green first
+    QVERIFY(PhotoSettles(window));
     QAccessibleInterface *unit = QAccessible::queryAccessibleInterface(window.ui.UnitLabel);
     QVERIFY(unit);
     QCOMPARE(unit->text(QAccessible::Name), QStringLiteral("RED HILL (TK)"));

@@ -1,0 +1,176 @@
+#include "PictureLoader.h"
+
+#include "FittedSize.h"
+#include "PictureFile.h"
+
+#include <algorithm>
+
+namespace {
+
+std::atomic<PictureLoader::Form> g_form{PictureLoader::Form::Background};
+
+// Two decodes at a time at most: the chosen photograph and the next one, while the
+// window's thread keeps answering.
+unsigned WorkerCount()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1U, 2U);
+}
+
+// The picture decoded and scaled to the size the picture area draws it, in device
+// pixels, the same smooth scale the area would make. Nothing when cancelled.
+std::optional<LoadedPicture> Decode(const PictureRequest &request, const std::atomic<bool> &cancel)
+{
+    const QImage decoded = LoadPictureFile(request.path, request.area, request.devicePixelRatio, &cancel);
+    if (cancel.load(std::memory_order_relaxed))
+        return std::nullopt;
+    if (decoded.isNull())
+        return LoadedPicture{};
+    const QSize drawn = FittedSize(decoded.size(), request.area) * request.devicePixelRatio;
+    if (drawn.isEmpty())
+        return LoadedPicture{decoded, decoded.size()};
+    return LoadedPicture{decoded.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), decoded.size()};
+}
+
+} // namespace
+
+void PictureLoader::SetForm(Form form)
+{
+    g_form = form;
+}
+
+PictureLoader::Form PictureLoader::CurrentForm()
+{
+    return g_form;
+}
+
+PictureLoader::PictureLoader(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PictureLoader::~PictureLoader()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_stopping = true;
+        m_waiting.clear();
+        for (Job &job : m_running)
+            job.cancel->store(true);
+    }
+    m_work.notify_all();
+    for (std::thread &worker : m_workers)
+        worker.join();
+}
+
+std::optional<LoadedPicture> PictureLoader::Want(const PictureRequest &wanted, const std::vector<PictureRequest> &ahead)
+{
+    if (CurrentForm() == Form::OnCallingThread) {
+        const QImage decoded = LoadPictureFile(wanted.path, wanted.area, wanted.devicePixelRatio);
+        return LoadedPicture{decoded, decoded.size()};
+    }
+    std::vector<PictureRequest> decodes;
+    for (const PictureRequest &next : ahead)
+        if (!Kept(next))
+            decodes.push_back(next);
+    const LoadedPicture *kept = Kept(wanted); // the newest kept, after those ahead
+    if (kept) {
+        m_wanted.reset();
+        const LoadedPicture ready = *kept;
+        Schedule(std::move(decodes));
+        return ready;
+    }
+    m_wanted = wanted;
+    decodes.insert(decodes.begin(), wanted);
+    Schedule(std::move(decodes));
+    return std::nullopt;
+}
+
+void PictureLoader::Forget()
+{
+    m_wanted.reset();
+    Schedule({});
+}
+
+qint64 PictureLoader::KeptBytes() const
+{
+    qint64 bytes = 0;
+    for (const auto &[request, loaded] : m_kept)
+        bytes += loaded.picture.sizeInBytes();
+    return bytes;
+}
+
+void PictureLoader::Schedule(std::vector<PictureRequest> requests)
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_waiting.clear();
+        for (Job &job : m_running)
+            if (std::find(requests.begin(), requests.end(), job.request) == requests.end())
+                job.cancel->store(true);
+        for (PictureRequest &request : requests) {
+            const bool underWay = std::any_of(m_running.begin(), m_running.end(), [&request](const Job &job) {
+                return job.request == request && !job.cancel->load();
+            });
+            if (!underWay)
+                m_waiting.push_back(std::move(request));
+        }
+        if (m_workers.empty() && !m_waiting.empty())
+            for (unsigned i = 0; i < WorkerCount(); ++i)
+                m_workers.emplace_back(&PictureLoader::Work, this);
+    }
+    m_work.notify_all();
+}
+
+void PictureLoader::Work()
+{
+    std::unique_lock lock(m_lock);
+    for (;;) {
+        m_work.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+        if (m_stopping)
+            return;
+        Job job{std::move(m_waiting.front()), std::make_shared<std::atomic<bool>>(false)};
+        m_waiting.pop_front();
+        m_running.push_back(job);
+        lock.unlock();
+
+        const std::optional<LoadedPicture> loaded = Decode(job.request, *job.cancel);
+
+        lock.lock();
+        m_running.erase(std::find_if(m_running.begin(), m_running.end(),
+                                     [&job](const Job &running) { return running.cancel == job.cancel; }));
+        if (loaded && !job.cancel->load())
+            QMetaObject::invokeMethod(
+                this, [this, request = job.request, picture = *loaded] { Deliver(request, picture); },
+                Qt::QueuedConnection);
+    }
+}
+
+void PictureLoader::Deliver(const PictureRequest &request, const LoadedPicture &picture)
+{
+    if (!picture.picture.isNull())
+        Keep(request, picture);
+    if (m_wanted == request) {
+        m_wanted.reset();
+        emit Loaded(request, picture);
+    }
+}
+
+LoadedPicture *PictureLoader::Kept(const PictureRequest &request)
+{
+    const auto found = std::find_if(m_kept.begin(), m_kept.end(), [&request](const auto &kept) { return kept.first == request; });
+    if (found == m_kept.end())
+        return nullptr;
+    m_kept.splice(m_kept.begin(), m_kept, found);
+    return &m_kept.front().second;
+}
+
+void PictureLoader::Keep(const PictureRequest &request, const LoadedPicture &picture)
+{
+    if (LoadedPicture *kept = Kept(request)) {
+        *kept = picture;
+        return;
+    }
+    m_kept.emplace_front(request, picture);
+    if (m_kept.size() > kKept)
+        m_kept.pop_back();
+}

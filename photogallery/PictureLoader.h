@@ -1,0 +1,99 @@
+#pragma once
+// The gallery's pictures, decoded away from the window's thread: first the photograph the
+// user chose, then the next ones in the direction the user is moving. Each is made at the
+// size the picture area draws it, in device pixels, and the last few are kept, so that
+// stepping back and forth shows them at once. A decode that is no longer wanted is stopped
+// where it is and its picture never delivered as the wanted one.
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A picture file to be drawn in a box of `area` logical pixels on a screen of
+// `devicePixelRatio`.
+struct PictureRequest {
+    std::string path; // a native path
+    QSize area;
+    qreal devicePixelRatio = 1.0;
+    bool operator==(const PictureRequest &) const = default;
+};
+
+struct LoadedPicture {
+    QImage picture;    // null when the file could not be loaded
+    QSize proportions; // the decoded picture's size, which the drawn size is fitted from
+};
+
+class PictureLoader : public QObject
+{
+    Q_OBJECT
+public:
+    // Pictures kept at their drawn size, the one shown included.
+    static constexpr std::size_t kKept = 8;
+
+    // How pictures are loaded: in the background (the program's way), or at once on the
+    // calling thread with nothing kept or decoded ahead (the gallery's first way, kept for
+    // measuring the two against each other). Set before a loader is made.
+    enum class Form { Background, OnCallingThread };
+    static void SetForm(Form form);
+    static Form CurrentForm();
+
+    explicit PictureLoader(QObject *parent = nullptr);
+    ~PictureLoader() override; // stops the decodes under way and waits for them
+
+    // Asks for `wanted`, then for `ahead` in that order; whatever was asked for before and
+    // is in neither is dropped, and its decode stopped. Returns the picture when it is at
+    // hand (kept, or loaded here in the calling-thread form); otherwise nothing, and
+    // Loaded follows unless something else is wanted first.
+    std::optional<LoadedPicture> Want(const PictureRequest &wanted, const std::vector<PictureRequest> &ahead);
+    // Nothing is wanted any more: every decode stops.
+    void Forget();
+    // A wanted picture is being decoded.
+    bool Awaiting() const { return m_wanted.has_value(); }
+
+    // The pictures kept, and their pixels' bytes.
+    std::size_t KeptCount() const { return m_kept.size(); }
+    qint64 KeptBytes() const;
+
+signals:
+    // The wanted picture is ready, or could not be loaded (a null picture).
+    void Loaded(const PictureRequest &request, const LoadedPicture &picture);
+
+private:
+    struct Job {
+        PictureRequest request;
+        std::shared_ptr<std::atomic<bool>> cancel;
+    };
+
+    // Sets the waiting decodes to `requests`, in order, and stops the running ones that
+    // are not among them. Starts the workers the first time.
+    void Schedule(std::vector<PictureRequest> requests);
+    void Work();
+    // On the window's thread: a finished decode.
+    void Deliver(const PictureRequest &request, const LoadedPicture &picture);
+    LoadedPicture *Kept(const PictureRequest &request); // and makes it the newest
+    void Keep(const PictureRequest &request, const LoadedPicture &picture);
+
+    // Shared with the workers, under m_lock.
+    std::mutex m_lock;
+    std::condition_variable m_work;
+    std::deque<PictureRequest> m_waiting;
+    std::vector<Job> m_running;
+    bool m_stopping = false;
+    std::vector<std::thread> m_workers;
+
+    // The window's thread only.
+    std::optional<PictureRequest> m_wanted;
+    std::list<std::pair<PictureRequest, LoadedPicture>> m_kept; // newest first
+};
