@@ -91,6 +91,12 @@ void PictureLoader::Forget()
     Schedule({});
 }
 
+bool PictureLoader::Busy() const
+{
+    std::lock_guard lock(m_lock);
+    return !m_waiting.empty() || !m_running.empty();
+}
+
 qint64 PictureLoader::KeptBytes() const
 {
     qint64 bytes = 0;

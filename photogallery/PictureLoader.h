@@ -61,6 +61,8 @@ public:
     void Forget();
     // A wanted picture is being decoded.
     bool Awaiting() const { return m_wanted.has_value(); }
+    // Decodes are waiting or under way (their pictures may not have been delivered yet).
+    bool Busy() const;
 
     // The pictures kept, and their pixels' bytes.
     std::size_t KeptCount() const { return m_kept.size(); }
@@ -86,7 +88,7 @@ private:
     void Keep(const PictureRequest &request, const LoadedPicture &picture);
 
     // Shared with the workers, under m_lock.
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::condition_variable m_work;
     std::deque<PictureRequest> m_waiting;
     std::vector<Job> m_running;

@@ -177,6 +177,8 @@ private slots:
     void withinLimits();
     void readInPieces_data();
     void readInPieces();
+    void cancelled_data() { readInPieces_data(); }
+    void cancelled();
     void formPicturesDecode();
 
     void pictureFiles_data();
@@ -340,6 +342,27 @@ void TestJpegImage::readInPieces()
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QImage read = DecodeJpegFile(file.handle(), options);
         QVERIFY2(read == whole, qPrintable(QString("pieces of %1 bytes").arg(piece)));
+    }
+}
+
+// A decode whose cancel flag is set stops as a failure, from memory and from a file; a
+// flag left clear changes nothing.
+void TestJpegImage::cancelled()
+{
+    QFETCH(QByteArray, jpeg);
+    Write(Path("cancelled.jpg"), jpeg);
+    std::atomic<bool> cancel = false;
+    for (const bool set : {false, true}) {
+        cancel = set;
+        QFile file(Path("cancelled.jpg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        std::string memoryError, fileError;
+        const JpegDecodeOptions options{.acceptDamage = true, .readPiece = 7, .cancel = &cancel};
+        const QImage fromMemory = Decode(jpeg, options, &memoryError);
+        const QImage fromFile = DecodeJpegFile(file.handle(), options, &fileError);
+        QCOMPARE(fromFile, fromMemory);
+        QCOMPARE(fromMemory, set ? QImage() : Decode(jpeg, {.acceptDamage = true}));
+        QCOMPARE(memoryError + "|" + fileError, set ? "decoding was cancelled|decoding was cancelled" : "|");
     }
 }
 

@@ -1,0 +1,324 @@
+// The gallery's pictures decoded away from the window's thread: the picture and its texts
+// change together when the picture is ready; a photograph chosen before and no longer
+// wanted never shows; a missing photograph is told at once; the next photographs in the
+// direction of movement show at once; the pictures kept stay within their bound; and a
+// picture is drawn exactly as the area drew a picture loaded on its own.
+
+#include "ExifMaking.h"
+#include "FittedSize.h"
+#include "GalleryFixture.h"
+#include "JpegMaking.h"
+#include "MessageBoxCatcher.h"
+#include "PhotoGallery.h"
+#include "PhotoWaiting.h"
+#include "PictureFile.h"
+#include "PictureLoader.h"
+#include "WindowDriving.h"
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+constexpr int kPhotoCount = 12;
+
+// One station of twelve photographs, "p0.jpg" to "p11.jpg", each of its own colour and
+// described as "Photo N.".
+void AddTwelvePhotos(FixtureDisc &disc)
+{
+    std::string index = "FILENAME;STATION;...\r\n";
+    for (int i = 0; i < kPhotoCount; ++i) {
+        const std::string name = QStringLiteral("p%1.jpg").arg(i).toStdString();
+        index += QStringLiteral("p%1.jpg;st-1;mPv;Blue Lake;North;Photo %1.;Ann;0;0;0;fold;till\r\n").arg(i).toStdString();
+        disc.AddFile(kPhotos + name, Jpeg(QColor::fromHsv(i * 30, 255, 255), {320, 240}).toStdString());
+    }
+    AddGallery(disc, index);
+}
+
+// The photograph whose texts are shown: its description's first line.
+QString ShownText(const TPhotoForm &window)
+{
+    return window.ui.Memo1->toPlainText().section('\n', 0, 0);
+}
+
+// The photograph whose picture is shown, told by its colour: "picture N".
+QString ShownPicture(const TPhotoForm &window)
+{
+    const QImage &picture = window.ui.ImageAspect1->Picture();
+    if (picture.isNull())
+        return "no picture";
+    const int hue = picture.pixelColor(picture.width() / 2, picture.height() / 2).hsvHue();
+    return QStringLiteral("picture %1").arg((hue + 15) / 30 % kPhotoCount);
+}
+
+QString Described(int photo)
+{
+    return QStringLiteral("PHOTO %1.").arg(photo);
+}
+
+// Waits, without letting the window's thread deliver anything, until every decode asked
+// for has finished: their pictures are then on their way to the window.
+bool DecodesFinish(const TPhotoForm &window)
+{
+    for (int waited = 0; waited < 10000; waited += 5) {
+        if (!window.Pictures().Busy())
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+void ChooseLine(TPhotoForm &window, int line)
+{
+    QTest::mouseClick(window.ui.jpgListBox->viewport(), Qt::LeftButton, {}, window.ui.jpgListBox->LineRect(line).center());
+}
+
+} // namespace
+
+class TestPhotoLoading : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textsChangeWithThePicture();
+    void photographNoLongerWantedNeverShows();
+    void missingPhotographToldAtOnce();
+    void nextPhotographsShowAtOnce();
+    void drawnAsLoadedOnItsOwn_data();
+    void drawnAsLoadedOnItsOwn();
+    void loaderPictures_data();
+    void loaderPictures();
+    void drawnSizeFollowsTheProportions();
+};
+
+void TestPhotoLoading::textsChangeWithThePicture()
+{
+    FixtureDisc disc;
+    AddTwelvePhotos(disc);
+    TPhotoForm window;
+    ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
+    QCOMPARE(ShownText(window), Described(0));
+    const QImage first = window.ui.ImageAspect1->Picture();
+
+    // Line 7 is beyond those decoded ahead: until its picture is ready, the first
+    // photograph and its texts stay, and there is no photograph to open.
+    ChooseLine(window, 7);
+    QCOMPARE(window.ui.jpgListBox->ItemIndex(), 7);
+    QVERIFY(window.PhotoAwaited());
+    QCOMPARE(ShownText(window), Described(0));
+    QCOMPARE(window.ui.ImageAspect1->Picture(), first);
+    QCOMPARE(window.ShownPhotoPath(), std::string());
+
+    QVERIFY(PhotoSettles(window));
+    QCOMPARE(ShownText(window), Described(7));
+    QCOMPARE(ShownPicture(window), QStringLiteral("picture 7"));
+    QVERIFY(window.ShownPhotoPath().ends_with("p7.jpg"));
+    QCOMPARE(window.ui.ImageAspect1->accessibleName(), QStringLiteral("Photograph P7.JPG"));
+}
+
+// A picture decoded for a line the user has left is not shown, even when it is ready
+// before the photograph now chosen.
+void TestPhotoLoading::photographNoLongerWantedNeverShows()
+{
+    FixtureDisc disc;
+    AddTwelvePhotos(disc);
+    TPhotoForm window;
+    ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
+    // Each photograph shown: its texts and its picture.
+    QStringList shown;
+    connect(window.ui.Memo1, &QPlainTextEdit::textChanged, [&] {
+        if (!window.ui.Memo1->toPlainText().isEmpty())
+            shown << ShownText(window) + " with " + ShownPicture(window);
+    });
+
+    ChooseLine(window, 9);
+    QVERIFY(DecodesFinish(window)); // line 9's picture is on its way
+    ChooseLine(window, 8);
+    QVERIFY(PhotoSettles(window));
+    QVERIFY(DecodesFinish(window));
+    QTest::qWait(50); // anything still on its way arrives
+    QCOMPARE(shown, QStringList{Described(8) + " with picture 8"});
+    QVERIFY(window.ShownPhotoPath().ends_with("p8.jpg"));
+}
+
+void TestPhotoLoading::missingPhotographToldAtOnce()
+{
+    FixtureDisc disc;
+    AddTwelvePhotos(disc);
+    QVERIFY(QFile::remove(QString::fromStdString(disc.Root() + kPhotos + "p10.jpg")));
+    MessageBoxCatcher boxes;
+    TPhotoForm window;
+    ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
+    const QImage first = window.ui.ImageAspect1->Picture();
+
+    ChooseLine(window, 8);
+    QVERIFY(DecodesFinish(window));
+    // The box is up and answered while the window's thread takes its events, line 8's
+    // picture among them.
+    ChooseLine(window, 10);
+    QCOMPARE(boxes.Boxes().size(), std::size_t(1));
+    QCOMPARE(boxes.Boxes()[0].text, QStringLiteral("Yikes! File does not exist"));
+    QVERIFY(!window.PhotoAwaited());
+    QVERIFY(DecodesFinish(window));
+    QTest::qWait(50);
+    QCOMPARE(ShownText(window), Described(0));
+    QCOMPARE(window.ui.ImageAspect1->Picture(), first);
+}
+
+// The photographs after the chosen one, in the direction the user moves, are decoded
+// ahead: stepping onto them shows each with its texts at once.
+void TestPhotoLoading::nextPhotographsShowAtOnce()
+{
+    FixtureDisc disc;
+    AddTwelvePhotos(disc);
+    TPhotoForm window;
+    ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
+    window.ui.jpgListBox->setFocus();
+    const auto stepShowsAtOnce = [&window](Qt::Key key, int line) {
+        QVERIFY(DecodesFinish(window));
+        QTest::qWait(20); // their pictures arrive
+        QTest::keyClick(window.ui.jpgListBox, key);
+        QCOMPARE(window.ui.jpgListBox->ItemIndex(), line);
+        QVERIFY2(!window.PhotoAwaited(), qPrintable(QStringLiteral("line %1 was not decoded ahead").arg(line)));
+        QCOMPARE(ShownText(window), Described(line));
+        QCOMPARE(ShownPicture(window), QStringLiteral("picture %1").arg(line));
+    };
+    for (int line = 1; line <= 3; ++line)
+        stepShowsAtOnce(Qt::Key_Down, line);
+
+    // From the end of the list upwards: the next ones are above.
+    QTest::keyClick(window.ui.jpgListBox, Qt::Key_End);
+    QVERIFY(PhotoSettles(window));
+    QTest::keyClick(window.ui.jpgListBox, Qt::Key_Up);
+    QVERIFY(PhotoSettles(window));
+    QCOMPARE(ShownText(window), Described(10));
+    for (int line = 9; line >= 7; --line)
+        stepShowsAtOnce(Qt::Key_Up, line);
+
+    QVERIFY(DecodesFinish(window));
+    QTest::qWait(20);
+    const PictureLoader &pictures = window.Pictures();
+    QCOMPARE(pictures.KeptCount(), PictureLoader::kKept);
+    const QSize drawn = FittedSize({320, 240}, window.ui.ImageAspect1->size()) * window.devicePixelRatioF();
+    QCOMPARE(pictures.KeptBytes(), qint64(PictureLoader::kKept) * drawn.width() * drawn.height() * 4);
+}
+
+void TestPhotoLoading::drawnAsLoadedOnItsOwn_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    QImage ramp(600, 450, QImage::Format_RGB32);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.setPixel(x, y, qRgb(x * 255 / 599, y * 255 / 449, (x + y) % 256));
+    QTest::newRow("600 x 450: fitted sides in whole pixels") << CompressJpeg(ramp);
+    QTest::newRow("enlarged") << CompressJpeg(ramp.scaled(64, 48));
+    QTest::newRow("turned, decoded at a smaller scale") << CompressJpeg(ramp.scaled(1800, 1350), {.exif = OrientationBlock(6)});
+}
+
+// The picture made away from the window's thread is drawn pixel for pixel as the picture
+// area draws the same file loaded on its own.
+void TestPhotoLoading::drawnAsLoadedOnItsOwn()
+{
+    QFETCH(QByteArray, jpeg);
+    FixtureDisc disc;
+    AddGallery(disc, "H\r\nramp.jpg;st-1;mPv;U;N;R.;A;0;0;0;f;t\r\n");
+    disc.AddFile(kPhotos + "ramp.jpg", jpeg.toStdString());
+    TPhotoForm window;
+    ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
+    TImageAspect alone;
+    alone.resize(window.ui.ImageAspect1->size());
+    alone.SetPicture(LoadPictureFile(window.ShownPhotoPath(), alone.size(), window.devicePixelRatioF()));
+    window.ui.ImageAspect1->clearFocus(); // no focus frame
+    QCOMPARE(window.ui.ImageAspect1->grab().toImage(), alone.grab().toImage());
+}
+
+void TestPhotoLoading::loaderPictures_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<QSize>("decoded"); // 1200 x 900 at the smallest scale M/8 that covers the drawn size
+    QTest::newRow("background, ratio 1") << 1.0 << true << QSize(600, 450);
+    QTest::newRow("background, ratio 1.5") << 1.5 << true << QSize(750, 563);
+    QTest::newRow("background, ratio 2") << 2.0 << true << QSize(1050, 788);
+    QTest::newRow("on the calling thread") << 1.0 << false << QSize(600, 450);
+}
+
+// Pictures are made at their drawn size in device pixels and kept, up to the bound; a
+// file that cannot be loaded is delivered as a null picture and not kept. On the calling
+// thread a picture comes at once, as decoded, and nothing is kept.
+void TestPhotoLoading::loaderPictures()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(bool, background);
+    QFETCH(QSize, decoded);
+    QTemporaryDir folder;
+    const QSize area(489, 393);
+    const QSize stored(1200, 900);
+    std::vector<PictureRequest> requests;
+    for (int i = 0; i < 10; ++i) {
+        const QString path = folder.filePath(QStringLiteral("p%1.jpg").arg(i));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(CompressJpeg(PlainPicture(Qt::red, stored)));
+        requests.push_back({path.toStdString(), area, ratio});
+    }
+    requests.push_back({folder.filePath("missing.jpg").toStdString(), area, ratio});
+    PictureLoader::SetForm(background ? PictureLoader::Form::Background : PictureLoader::Form::OnCallingThread);
+    const auto restoreForm = qScopeGuard([] { PictureLoader::SetForm(PictureLoader::Form::Background); });
+    PictureLoader loader;
+    std::vector<LoadedPicture> loaded;
+    connect(&loader, &PictureLoader::Loaded, [&loaded](const PictureRequest &, const LoadedPicture &picture) {
+        loaded.push_back(picture);
+    });
+
+    for (const PictureRequest &request : requests) {
+        std::optional<LoadedPicture> picture = loader.Want(request, {});
+        QCOMPARE(picture.has_value(), !background);
+        if (background) {
+            QTRY_COMPARE(loaded.size(), std::size_t(1));
+            picture = loaded.front();
+            loaded.clear();
+        }
+        const bool missing = &request == &requests.back();
+        QCOMPARE(picture->picture.isNull(), missing);
+        if (missing)
+            break;
+        QCOMPARE(picture->proportions, decoded);
+        const QSize expected = background ? FittedSize(decoded, area) * ratio : decoded;
+        QCOMPARE(picture->picture.size(), expected);
+        QVERIFY(!loader.Awaiting());
+    }
+    QCOMPARE(loader.KeptCount(), background ? PictureLoader::kKept : 0);
+    // The newest are kept: the last picture again comes at once.
+    QCOMPARE(loader.Want(requests[9], {}).has_value(), true);
+    QCOMPARE(loader.Want(requests[0], {}).has_value(), !background);
+}
+
+// A picture already scaled for a screen of another ratio is drawn at the size fitted
+// from the proportions it was scaled from, not from its own rounded size.
+void TestPhotoLoading::drawnSizeFollowsTheProportions()
+{
+    const QImage picture = PlainPicture(Qt::red, {734, 549}); // 750 x 563 fitted to 489 x 393, times 1.5
+    TImageAspect area;
+    area.resize(489, 393);
+    const auto drawnHeight = [&area] {
+        const QImage shown = area.grab().toImage();
+        int height = 0;
+        while (height < shown.height() && shown.pixel(10, height) == qRgb(255, 0, 0))
+            ++height;
+        return height;
+    };
+    area.SetPicture(picture);
+    QCOMPARE(drawnHeight(), 365);
+    area.SetPicture(picture, {750, 563});
+    QCOMPARE(drawnHeight(), 367);
+}
+
+QTEST_MAIN(TestPhotoLoading)
+#include "tst_photoloading.moc"
