@@ -31,6 +31,8 @@ void BM_OpenGalleryUntilFirstPhotoDrawn(benchmark::State &state)
     for (auto _ : state) {
         TPhotoForm window;
         window.show();
+        while (window.PhotoAwaited()) // the first photograph is decoded in the background
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // Paints the window, the picture area with its smooth scale included.
         const QImage drawn = window.grab().toImage();
         benchmark::DoNotOptimize(drawn.constBits());

@@ -9,12 +9,11 @@ namespace {
 
 std::atomic<PictureLoader::Form> g_form{PictureLoader::Form::Background};
 
-// Two decodes at a time at most: the chosen photograph and the next one, while the
-// window's thread keeps answering.
-unsigned WorkerCount()
-{
-    return std::clamp(std::thread::hardware_concurrency(), 1U, 2U);
-}
+// One decode at a time, the chosen photograph first: it keeps up with a key held down on
+// photographs of 24 megapixels, leaves the window's thread a processor of its own on a
+// two-core machine, and a second decoder's working memory would cost more than the
+// pictures kept (measured by bench_gallery_keys).
+constexpr unsigned kWorkers = 1;
 
 // The picture decoded and scaled to the size the picture area draws it, in device
 // pixels, the same smooth scale the area would make. Nothing when cancelled.
@@ -121,7 +120,7 @@ void PictureLoader::Schedule(std::vector<PictureRequest> requests)
                 m_waiting.push_back(std::move(request));
         }
         if (m_workers.empty() && !m_waiting.empty())
-            for (unsigned i = 0; i < WorkerCount(); ++i)
+            for (unsigned i = 0; i < kWorkers; ++i)
                 m_workers.emplace_back(&PictureLoader::Work, this);
     }
     m_work.notify_all();

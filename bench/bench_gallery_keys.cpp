@@ -1,0 +1,314 @@
+// Browsing the Photo Gallery with the keyboard through 40 photographs of 12 to 24
+// megapixels, driving the real window with key presses, in the gallery's two forms:
+// decoding each photograph on the window's thread when it is chosen, as the gallery first
+// did ("background:0"), and decoding in the background, with the next photographs decoded
+// ahead and the last eight kept ("background:1").
+//
+//  - BM_StepAtReadingPace: Down pressed once the window is idle, photograph after
+//    photograph; from the key press to the new photograph painted: median, 95th
+//    percentile and longest, in milliseconds.
+//  - BM_HoldDown: Down held, the key repeating 30 times a second, through the 40
+//    photographs. stall_ms: the longest time the window's thread did not answer (an event
+//    posted every 2 ms from another thread waits that long); release_ms: from the last
+//    repeat, when the key is let go, to the last photograph painted; kept and kept_MB: the
+//    pictures kept at the end; peak_MB: how far the resident peak rose above the resident
+//    memory before the window was made. Memory freed by earlier runs in the process is
+//    used again, so compare the peaks of the two forms run each in a process of its own:
+//
+//   bench_gallery_keys [--benchmark options]
+//   bench_gallery_keys --benchmark_filter='BM_HoldDown/background:0'   (then :1)
+//
+// The photographs are made on a disc in a temporary folder first: 10 files of 12, 16, 20
+// and 24 megapixels, each under 4 names, about 10 seconds.
+
+#include "GalleryFixture.h"
+#include "JpegMaking.h"
+#include "PhotoGallery.h"
+#include "PictureLoader.h"
+#include "ProcessUsage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kPhotographs = 40;
+constexpr int kDistinctFiles = 10;
+
+double Milliseconds(Clock::duration span)
+{
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+
+// A photograph-like picture: smooth light over the frame, larger shapes and fine grain,
+// so that it compresses about as a camera's photograph does.
+QImage FieldPhotograph(QSize size, unsigned seed)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    unsigned noise = seed * 2654435761U + 1;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        const double v = double(y) / size.height();
+        for (int x = 0; x < size.width(); ++x) {
+            const double u = double(x) / size.width();
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int grain = int(noise % 25) - 12;
+            const double shape = 40 * std::sin(u * 23 + seed) * std::cos(v * 17 - seed);
+            const int r = int(120 + 90 * u + shape) + grain;
+            const int g = int(100 + 80 * v - shape / 2) + grain;
+            const int b = int(150 - 60 * u * v + shape / 3) + grain;
+            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return picture;
+}
+
+// The disc: one station listing the 40 photographs.
+class KeysDisc
+{
+public:
+    KeysDisc()
+    {
+        const QSize sizes[] = {{4000, 3000}, {4608, 3456}, {5472, 3648}, {6000, 4000}};
+        std::string index = "FILENAME;STATION;...\r\n";
+        for (int i = 0; i < kPhotographs; ++i)
+            index += QStringLiteral("f%1.jpg;st-1;mPv;Blue Lake;North;Photograph %1.;Ann;0;0;0;fold;till\r\n")
+                         .arg(i)
+                         .toStdString();
+        AddGallery(m_disc, index);
+        const QString folder = QString::fromStdString(m_disc.Root() + kPhotos);
+        QDir().mkpath(folder);
+        for (int file = 0; file < kDistinctFiles; ++file) {
+            const QByteArray jpeg = CompressJpeg(FieldPhotograph(sizes[file % 4], unsigned(file + 1)));
+            m_bytes += jpeg.size();
+            const QString first = folder + QStringLiteral("f%1.jpg").arg(file);
+            QFile out(first);
+            if (!out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size())
+                std::fprintf(stderr, "bench_gallery_keys: cannot write %s\n", qPrintable(first));
+            out.close();
+            // The same file under other names: a decode each, as the gallery keeps by name.
+            for (int name = file + kDistinctFiles; name < kPhotographs; name += kDistinctFiles)
+                if (::link(QFile::encodeName(first).constData(),
+                           QFile::encodeName(folder + QStringLiteral("f%1.jpg").arg(name)).constData())
+                    != 0)
+                    std::fprintf(stderr, "bench_gallery_keys: cannot link f%d.jpg\n", name);
+        }
+    }
+    double AverageMegabytes() const { return double(m_bytes) / kDistinctFiles / 1e6; }
+
+private:
+    FixtureDisc m_disc;
+    qint64 m_bytes = 0;
+};
+
+// Events posted to the window's thread every 2 ms from another thread: the longest any
+// waited is the longest time the thread did not answer.
+class Probe : public QObject
+{
+public:
+    Probe()
+        : m_thread([this] {
+            while (!m_stop) {
+                QCoreApplication::postEvent(this, new Ping(Clock::now()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        })
+    {
+    }
+    ~Probe() override
+    {
+        m_stop = true;
+        m_thread.join();
+        QCoreApplication::removePostedEvents(this);
+    }
+    void Restart() { m_longest = {}; }
+    Clock::duration Longest() const { return m_longest; }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != kPingType)
+            return QObject::event(event);
+        m_longest = std::max(m_longest, Clock::now() - static_cast<Ping *>(event)->posted);
+        return true;
+    }
+
+private:
+    static constexpr QEvent::Type kPingType = QEvent::Type(QEvent::User + 7);
+    struct Ping : QEvent {
+        explicit Ping(Clock::time_point at)
+            : QEvent(kPingType), posted(at)
+        {
+        }
+        Clock::time_point posted;
+    };
+    std::atomic<bool> m_stop = false;
+    Clock::duration m_longest{};
+    std::thread m_thread;
+};
+
+// When the picture area was last painted, and with which picture.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(TImageAspect *area)
+        : m_area(area)
+    {
+        area->installEventFilter(this);
+    }
+    // Takes the window's events until the picture area has been painted with a picture
+    // other than `before` and `done` holds; the time it was painted.
+    template <class Done>
+    Clock::time_point PaintedOtherThan(qint64 before, Done done)
+    {
+        for (;;) {
+            m_painted = false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (m_painted && m_paintedKey != before && done())
+                return Clock::now(); // the paint has been made and flushed
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            m_painted = true;
+            m_paintedKey = m_area->Picture().cacheKey();
+        }
+        return false;
+    }
+
+private:
+    TImageAspect *m_area;
+    bool m_painted = false;
+    qint64 m_paintedKey = 0;
+};
+
+// Takes the window's events until no picture is awaited or decoded, then `idleMs` more.
+void Settle(const TPhotoForm &window, int idleMs)
+{
+    while (window.PhotoAwaited() || window.Pictures().Busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QTest::qWait(idleMs);
+}
+
+struct Gallery {
+    explicit Gallery(bool background)
+    {
+        PictureLoader::SetForm(background ? PictureLoader::Form::Background : PictureLoader::Form::OnCallingThread);
+        window = std::make_unique<TPhotoForm>();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            std::fprintf(stderr, "bench_gallery_keys: the window was not shown\n");
+        window->ui.jpgListBox->setFocus();
+        watch = std::make_unique<PaintWatch>(window->ui.ImageAspect1);
+        Settle(*window, 200);
+    }
+    ~Gallery() { PictureLoader::SetForm(PictureLoader::Form::Background); }
+    QWidget *List() const { return window->ui.jpgListBox; }
+    qint64 ShownKey() const { return window->ui.ImageAspect1->Picture().cacheKey(); }
+
+    Probe probe;
+    std::unique_ptr<TPhotoForm> window;
+    std::unique_ptr<PaintWatch> watch;
+};
+
+double Percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const auto rank = std::size_t(std::ceil(fraction * double(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+void BM_StepAtReadingPace(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Gallery gallery(state.range(0) != 0);
+        std::vector<double> steps;
+        for (int line = 1; line < kPhotographs; ++line) {
+            Settle(*gallery.window, 100); // read the photograph; the next one is decoded
+            const qint64 before = gallery.ShownKey();
+            const Clock::time_point pressed = Clock::now();
+            QTest::keyClick(gallery.List(), Qt::Key_Down);
+            const Clock::time_point painted = gallery.watch->PaintedOtherThan(before, [] { return true; });
+            steps.push_back(Milliseconds(painted - pressed));
+        }
+        state.counters["p50_ms"] = Percentile(steps, 0.50);
+        state.counters["p95_ms"] = Percentile(steps, 0.95);
+        state.counters["max_ms"] = Percentile(steps, 1.0);
+    }
+}
+
+void BM_HoldDown(benchmark::State &state)
+{
+    for (auto _ : state) {
+        // The peak counts from before the window is made: the window, its pictures kept
+        // and the decodes under way.
+        const long residentBefore = ResetPeakResident() ? ResidentKb() : -1;
+        Gallery gallery(state.range(0) != 0);
+        const qint64 before = gallery.ShownKey();
+        QWidget *list = gallery.List();
+        // The key repeats from another thread, as the display server's repeats come,
+        // whether the window's thread takes them or not.
+        std::atomic<long long> lastRepeat{};
+        gallery.probe.Restart();
+        std::thread key([list, &lastRepeat] {
+            const Clock::time_point start = Clock::now();
+            for (int repeat = 0; repeat < kPhotographs - 1; ++repeat) {
+                std::this_thread::sleep_until(start + std::chrono::microseconds(33'333) * repeat);
+                QCoreApplication::postEvent(list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, {}, repeat > 0));
+                lastRepeat = Clock::now().time_since_epoch().count();
+            }
+            QCoreApplication::postEvent(list, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+        });
+        const TPhotoForm &window = *gallery.window;
+        const Clock::time_point painted = gallery.watch->PaintedOtherThan(before, [&window] {
+            return window.ui.jpgListBox->ItemIndex() == kPhotographs - 1 && !window.PhotoAwaited()
+                && window.ui.ImageAspect1->accessibleName() == QStringLiteral("Photograph F%1.JPG").arg(kPhotographs - 1);
+        });
+        key.join();
+        const Clock::time_point released{Clock::duration(lastRepeat.load())};
+        state.counters["stall_ms"] = Milliseconds(gallery.probe.Longest());
+        state.counters["release_ms"] = Milliseconds(painted - released);
+        state.counters["kept"] = double(window.Pictures().KeptCount());
+        state.counters["kept_MB"] = double(window.Pictures().KeptBytes()) / 1e6;
+        state.counters["peak_MB"] = residentBefore < 0 ? -1.0 : double(PeakResidentKb() - residentBefore) / 1024;
+    }
+}
+
+BENCHMARK(BM_StepAtReadingPace)->ArgName("background")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoldDown)->ArgName("background")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const KeysDisc disc;
+    std::printf("40 photographs of 12 to 24 megapixels, %.1f MB a file on average\n", disc.AverageMegabytes());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
