@@ -15,6 +15,7 @@
 #include "PictureLoader.h"
 #include "WindowDriving.h"
 
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -90,6 +91,7 @@ private slots:
     void loaderPictures_data();
     void loaderPictures();
     void drawnSizeFollowsTheProportions();
+    void wantedAtRandom();
 };
 
 void TestPhotoLoading::textsChangeWithThePicture()
@@ -318,6 +320,58 @@ void TestPhotoLoading::drawnSizeFollowsTheProportions()
     QCOMPARE(drawnHeight(), 365);
     area.SetPicture(picture, {750, 563});
     QCOMPARE(drawnHeight(), 367);
+}
+
+// Pictures asked for, dropped and asked for again in a random order, with the window's
+// thread taking its events at random moments: only the picture wanted last is ever
+// delivered, every wanted picture comes, and the loader can go with decodes under way.
+void TestPhotoLoading::wantedAtRandom()
+{
+    QTemporaryDir folder;
+    std::vector<PictureRequest> requests;
+    for (int i = 0; i < 8; ++i) {
+        const QString path = folder.filePath(QStringLiteral("p%1.jpg").arg(i));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(i == 6 ? QByteArray("not a picture") : CompressJpeg(PlainPicture(QColor::fromHsv(i * 40, 255, 255), {1600, 1200})));
+        requests.push_back({path.toStdString(), {489, 393}, 1.0});
+    }
+    requests.push_back({folder.filePath("missing.jpg").toStdString(), {489, 393}, 1.0});
+    QRandomGenerator random(16);
+    for (int round = 0; round < 3; ++round) {
+        PictureLoader loader;
+        std::optional<PictureRequest> wanted;
+        QStringList faults;
+        int delivered = 0;
+        connect(&loader, &PictureLoader::Loaded, [&](const PictureRequest &request, const LoadedPicture &) {
+            if (!wanted || !(*wanted == request))
+                faults << QString::fromStdString("delivered unwanted " + request.path);
+            wanted.reset();
+            ++delivered;
+        });
+        for (int step = 0; step < 150; ++step) {
+            if (random.bounded(8) == 0) {
+                loader.Forget();
+                wanted.reset();
+            } else {
+                std::vector<PictureRequest> ahead;
+                for (quint32 n = random.bounded(4); n > 0; --n)
+                    ahead.push_back(requests[random.bounded(quint32(requests.size()))]);
+                const PictureRequest &request = requests[random.bounded(quint32(requests.size()))];
+                wanted = loader.Want(request, ahead) ? std::nullopt : std::optional(request);
+            }
+            if (loader.Awaiting() != wanted.has_value())
+                faults << QStringLiteral("awaiting %1 at step %2").arg(loader.Awaiting()).arg(step);
+            QTest::qWait(int(random.bounded(4)));
+            QVERIFY2(loader.KeptCount() <= PictureLoader::kKept, "more pictures kept than the bound");
+        }
+        if (round < 2) { // the last round ends with decodes under way
+            QTRY_VERIFY(!loader.Awaiting());
+            QVERIFY(!wanted);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+        QVERIFY(delivered > 0);
+    }
 }
 
 QTEST_MAIN(TestPhotoLoading)
