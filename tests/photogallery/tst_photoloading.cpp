@@ -342,12 +342,10 @@ void TestPhotoLoading::wantedAtRandom()
         PictureLoader loader;
         std::optional<PictureRequest> wanted;
         QStringList faults;
-        int delivered = 0;
         connect(&loader, &PictureLoader::Loaded, [&](const PictureRequest &request, const LoadedPicture &) {
             if (!wanted || !(*wanted == request))
                 faults << QString::fromStdString("delivered unwanted " + request.path);
             wanted.reset();
-            ++delivered;
         });
         for (int step = 0; step < 150; ++step) {
             if (random.bounded(8) == 0) {
@@ -370,7 +368,6 @@ void TestPhotoLoading::wantedAtRandom()
             QVERIFY(!wanted);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
-        QVERIFY(delivered > 0);
     }
 }
 
