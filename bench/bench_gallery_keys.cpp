@@ -11,7 +11,7 @@
 //    photographs. stall_ms: the longest time the window's thread did not answer (an event
 //    posted every 2 ms from another thread waits that long); release_ms: from the last
 //    repeat, when the key is let go, to the last photograph painted; kept and kept_MB: the
-//    pictures kept at the end; peak_MB: how far the resident peak rose above the resident
+//    pictures kept at the end; stopped: the decodes stopped before their end; peak_MB: how far the resident peak rose above the resident
 //    memory before the window was made. Memory freed by earlier runs in the process is
 //    used again, so compare the peaks of the two forms run each in a process of its own:
 //
@@ -290,6 +290,7 @@ void BM_HoldDown(benchmark::State &state)
         state.counters["release_ms"] = Milliseconds(painted - released);
         state.counters["kept"] = double(window.Pictures().KeptCount());
         state.counters["kept_MB"] = double(window.Pictures().KeptBytes()) / 1e6;
+        state.counters["stopped"] = double(window.Pictures().Stopped());
         state.counters["peak_MB"] = residentBefore < 0 ? -1.0 : double(PeakResidentKb() - residentBefore) / 1024;
     }
 }

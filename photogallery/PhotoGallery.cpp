@@ -160,6 +160,7 @@ void TPhotoForm::ShowPhotoList(std::vector<std::string_view> names)
     m_direction = 1;
     ui.jpgListBox->Clear(); // before the names it reads change
     m_photoNames = std::move(names);
+    m_linePaths.clear();
     ui.jpgListBox->SetAnsiLines(&m_photoNames); // the names, read in place
     if (ui.jpgListBox->Count() > 0) {
         ui.jpgListBox->SetItemIndex(0);
@@ -168,15 +169,19 @@ void TPhotoForm::ShowPhotoList(std::vector<std::string_view> names)
     // Otherwise the photograph shown last and its texts stay.
 }
 
-std::string TPhotoForm::PhotoPath(std::string_view name) const
+const std::string &TPhotoForm::LinePath(int row)
 {
+    const auto known = m_linePaths.find(row);
+    if (known != m_linePaths.end())
+        return known->second;
+    const std::string_view name = m_photoNames[std::size_t(row)];
     const std::string relative = std::string(PhotoFolder) + std::string(name);
     // A name from the disc's index may lead anywhere on the disc, never off it; an
     // absolute name (a leading separator or a drive) counts as missing, not joined.
-    // The path is resolved (its case matched on the disc) once, for the test and the load.
-    if (IsRootedPath(name) || !StaysOnDisc(relative))
-        return {};
-    return NativePath(CdRoot() + relative);
+    std::string path;
+    if (!IsRootedPath(name) && StaysOnDisc(relative))
+        path = NativePath(CdRoot() + relative);
+    return m_linePaths.emplace(row, std::move(path)).first->second;
 }
 
 PictureRequest TPhotoForm::Request(const std::string &path) const
@@ -184,7 +189,7 @@ PictureRequest TPhotoForm::Request(const std::string &path) const
     return {path, ui.ImageAspect1->size(), devicePixelRatioF()};
 }
 
-std::vector<PictureRequest> TPhotoForm::RequestsAhead(int row) const
+std::vector<PictureRequest> TPhotoForm::RequestsAhead(int row)
 {
     constexpr int kAhead = 3; // with the one shown and those passed, within the pictures kept
     std::vector<PictureRequest> ahead;
@@ -192,7 +197,7 @@ std::vector<PictureRequest> TPhotoForm::RequestsAhead(int row) const
         const int next = row + step * m_direction;
         if (next < 0 || next >= int(m_photoNames.size()))
             break;
-        const std::string path = PhotoPath(m_photoNames[std::size_t(next)]);
+        const std::string &path = LinePath(next);
         if (!path.empty())
             ahead.push_back(Request(path));
     }
@@ -205,7 +210,7 @@ void TPhotoForm::jpgListBoxClick()
     if (index < 0 || index >= int(m_photoNames.size()))
         return;
     const std::string name(m_photoNames[std::size_t(index)]);
-    const std::string path = PhotoPath(name);
+    const std::string path = LinePath(index);
     m_shownPath.clear(); // until this photograph is shown
     m_awaited.reset();   // a photograph chosen before is no longer to be shown
     if (path.empty() || !IsRegularFile(path)) {

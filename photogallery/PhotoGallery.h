@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TPhotoForm : public Form
@@ -65,11 +66,12 @@ private:
     const std::vector<std::string> *SubTypeList() const;
     // Fills jpgListBox with `names` and shows the first of them.
     void ShowPhotoList(std::vector<std::string_view> names);
-    // The native path of the photograph `name` when it is on the disc; empty otherwise.
-    std::string PhotoPath(std::string_view name) const;
+    // The native path of the photograph on line `row` of jpgListBox when it is on the
+    // disc; empty otherwise. Resolved once a list (matching its case may read a folder).
+    const std::string &LinePath(int row);
     PictureRequest Request(const std::string &path) const;
     // The photographs after line `row` in the direction of movement, to decode ahead.
-    std::vector<PictureRequest> RequestsAhead(int row) const;
+    std::vector<PictureRequest> RequestsAhead(int row);
     void PictureLoaded(const PictureRequest &request, const LoadedPicture &loaded);
     // The photograph's picture and its texts, together; nothing changes when the picture
     // could not be loaded.
@@ -79,6 +81,7 @@ private:
     std::int32_t Column = 0;   // the record field the category compares
     std::unique_ptr<PhotoCatalogue> PhotoRecords; // the records and the lookup lists
     std::vector<std::string_view> m_photoNames;   // jpgListBox's lines, as in the records
+    std::unordered_map<int, std::string> m_linePaths; // LinePath's answers for this list
     std::string m_shownPath;                      // the photograph shown, when it is the chosen one
     QMenu *m_pictureMenu = nullptr;
 

@@ -15,19 +15,29 @@ std::atomic<PictureLoader::Form> g_form{PictureLoader::Form::Background};
 // pictures kept (measured by bench_gallery_keys).
 constexpr unsigned kWorkers = 1;
 
+// What a decode came to: the picture, or nothing when it is no longer wanted; `stopped`
+// when the decode was stopped before its end.
+struct Decoded {
+    std::optional<LoadedPicture> loaded;
+    bool stopped = false;
+};
+
 // The picture decoded and scaled to the size the picture area draws it, in device
-// pixels, the same smooth scale the area would make. Nothing when cancelled.
-std::optional<LoadedPicture> Decode(const PictureRequest &request, const std::atomic<bool> &cancel)
+// pixels, the same smooth scale the area would make.
+Decoded Decode(const PictureRequest &request, const std::atomic<bool> &cancel)
 {
     const QImage decoded = LoadPictureFile(request.path, request.area, request.devicePixelRatio, &cancel);
     if (cancel.load(std::memory_order_relaxed))
-        return std::nullopt;
+        return {std::nullopt, decoded.isNull()};
     if (decoded.isNull())
-        return LoadedPicture{};
+        return {LoadedPicture{}};
     const QSize drawn = FittedSize(decoded.size(), request.area) * request.devicePixelRatio;
     if (drawn.isEmpty())
-        return LoadedPicture{decoded, decoded.size()};
-    return LoadedPicture{decoded.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), decoded.size()};
+        return {LoadedPicture{decoded, decoded.size()}};
+    QImage scaled = decoded.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (cancel.load(std::memory_order_relaxed))
+        return {};
+    return {LoadedPicture{std::move(scaled), decoded.size()}};
 }
 
 } // namespace
@@ -96,6 +106,12 @@ bool PictureLoader::Busy() const
     return !m_waiting.empty() || !m_running.empty();
 }
 
+std::size_t PictureLoader::Stopped() const
+{
+    std::lock_guard lock(m_lock);
+    return m_stopped;
+}
+
 qint64 PictureLoader::KeptBytes() const
 {
     qint64 bytes = 0;
@@ -138,14 +154,15 @@ void PictureLoader::Work()
         m_running.push_back(job);
         lock.unlock();
 
-        const std::optional<LoadedPicture> loaded = Decode(job.request, *job.cancel);
+        const Decoded decoded = Decode(job.request, *job.cancel);
 
         lock.lock();
         m_running.erase(std::find_if(m_running.begin(), m_running.end(),
                                      [&job](const Job &running) { return running.cancel == job.cancel; }));
-        if (loaded && !job.cancel->load())
+        m_stopped += decoded.stopped;
+        if (decoded.loaded && !job.cancel->load())
             QMetaObject::invokeMethod(
-                this, [this, request = job.request, picture = *loaded] { Deliver(request, picture); },
+                this, [this, request = job.request, picture = *decoded.loaded] { Deliver(request, picture); },
                 Qt::QueuedConnection);
     }
 }

@@ -53,16 +53,21 @@ public:
     ~PictureLoader() override; // stops the decodes under way and waits for them
 
     // Asks for `wanted`, then for `ahead` in that order; whatever was asked for before and
-    // is in neither is dropped, and its decode stopped. Returns the picture when it is at
+    // is in neither is dropped, and its decode stopped. A decode under way that is among
+    // them goes on, so `wanted` may wait for one decode ahead to finish first. Returns the picture when it is at
     // hand (kept, or loaded here in the calling-thread form); otherwise nothing, and
     // Loaded follows unless something else is wanted first.
     std::optional<LoadedPicture> Want(const PictureRequest &wanted, const std::vector<PictureRequest> &ahead);
     // Nothing is wanted any more: every decode stops.
     void Forget();
-    // A wanted picture is being decoded.
+    // A wanted picture has not been delivered yet: it is waiting, being decoded, or
+    // ready and on its way to the window's thread.
     bool Awaiting() const { return m_wanted.has_value(); }
     // Decodes are waiting or under way (their pictures may not have been delivered yet).
     bool Busy() const;
+    // How many decodes were stopped before their end because their pictures were no
+    // longer wanted.
+    std::size_t Stopped() const;
 
     // The pictures kept, and their pixels' bytes.
     std::size_t KeptCount() const { return m_kept.size(); }
@@ -93,6 +98,7 @@ private:
     std::deque<PictureRequest> m_waiting;
     std::vector<Job> m_running;
     bool m_stopping = false;
+    std::size_t m_stopped = 0;
     std::vector<std::thread> m_workers;
 
     // The window's thread only.

@@ -6,7 +6,7 @@
 
 #include <QColorSpace>
 
-#include <QFile>
+#include <QIODevice>
 #include <QImageReader>
 #include <algorithm>
 #include <cctype>
@@ -116,11 +116,45 @@ QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio, const std::atomic<bo
     return DecodeJpegFile(fd, options, why, damage);
 }
 
+// The open picture file for Qt's readers, read in place at the reader's position;
+// reading fails once `cancel` is set, which stops the reader.
+class PictureDevice : public QIODevice
+{
+public:
+    PictureDevice(int fd, const std::atomic<bool> *cancel)
+        : m_fd(fd), m_cancel(cancel)
+    {
+        struct stat info {};
+        m_size = ::fstat(fd, &info) == 0 ? qint64(info.st_size) : 0;
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+            return -1;
+        ssize_t got;
+        do
+            got = ::pread(m_fd, data, std::size_t(maxSize), off_t(pos()));
+        while (got < 0 && errno == EINTR);
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    int m_fd;
+    const std::atomic<bool> *m_cancel;
+    qint64 m_size = 0;
+};
+
 // Qt's reader for the format the extension names, and no other: a file's content never
 // picks the reader, so an extension with no reader fails. Read at full size: Qt's readers
 // for the formats reached here decode whole pictures anyway, and asking for a scaled size
 // would add a second smooth scale before the picture area's.
-QImage LoadWithQt(int fd, const QByteArray &format, std::string *why)
+QImage LoadWithQt(int fd, const QByteArray &format, const std::atomic<bool> *cancel, std::string *why)
 {
     if (format.isEmpty()) {
         *why = "its name has no extension, which picks the picture reader";
@@ -130,11 +164,7 @@ QImage LoadWithQt(int fd, const QByteArray &format, std::string *why)
         *why = "there is no reader for ." + format.toStdString() + " files";
         return {};
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        *why = "it cannot be read";
-        return {};
-    }
+    PictureDevice file(fd, cancel);
     QImageReader reader(&file, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
@@ -148,6 +178,10 @@ QImage LoadWithQt(int fd, const QByteArray &format, std::string *why)
         return {};
     }
     QImage image = reader.read();
+    if (cancel && cancel->load(std::memory_order_relaxed)) {
+        *why = "decoding was cancelled";
+        return {};
+    }
     if (image.isNull())
         *why = reader.errorString().toStdString();
     return image;
@@ -186,7 +220,7 @@ PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qre
         }
         return load;
     }
-    load.image = InSrgb(LoadWithQt(file.Fd(), QByteArray::fromStdString(extension), &why), area, devicePixelRatio);
+    load.image = InSrgb(LoadWithQt(file.Fd(), QByteArray::fromStdString(extension), cancel, &why), area, devicePixelRatio);
     if (load.image.isNull())
         load.failure = why.empty() ? std::string("the picture reader refused it") : why;
     return load;

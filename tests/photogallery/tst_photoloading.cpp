@@ -7,6 +7,7 @@
 #include "ExifMaking.h"
 #include "FittedSize.h"
 #include "GalleryFixture.h"
+#include "JpegImage.h"
 #include "JpegMaking.h"
 #include "MessageBoxCatcher.h"
 #include "PhotoGallery.h"
@@ -15,11 +16,19 @@
 #include "PictureLoader.h"
 #include "WindowDriving.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +101,11 @@ private slots:
     void loaderPictures();
     void drawnSizeFollowsTheProportions();
     void wantedAtRandom();
+    void decodeNoLongerWantedStops();
+    void loadingStoppedByItsFlag_data();
+    void loadingStoppedByItsFlag();
+    void decodeStoppedMidway_data();
+    void decodeStoppedMidway();
 };
 
 void TestPhotoLoading::textsChangeWithThePicture()
@@ -262,7 +276,8 @@ void TestPhotoLoading::loaderPictures()
     QTemporaryDir folder;
     const QSize area(489, 393);
     const QSize stored(1200, 900);
-    std::vector<PictureRequest> requests;
+    // A file that cannot be loaded first, then ten pictures.
+    std::vector<PictureRequest> requests{{folder.filePath("missing.jpg").toStdString(), area, ratio}};
     for (int i = 0; i < 10; ++i) {
         const QString path = folder.filePath(QStringLiteral("p%1.jpg").arg(i));
         QFile file(path);
@@ -270,7 +285,6 @@ void TestPhotoLoading::loaderPictures()
         file.write(CompressJpeg(PlainPicture(Qt::red, stored)));
         requests.push_back({path.toStdString(), area, ratio});
     }
-    requests.push_back({folder.filePath("missing.jpg").toStdString(), area, ratio});
     PictureLoader::SetForm(background ? PictureLoader::Form::Background : PictureLoader::Form::OnCallingThread);
     const auto restoreForm = qScopeGuard([] { PictureLoader::SetForm(PictureLoader::Form::Background); });
     PictureLoader loader;
@@ -287,64 +301,87 @@ void TestPhotoLoading::loaderPictures()
             picture = loaded.front();
             loaded.clear();
         }
-        const bool missing = &request == &requests.back();
+        const bool missing = &request == &requests.front();
         QCOMPARE(picture->picture.isNull(), missing);
-        if (missing)
-            break;
+        if (missing) {
+            QCOMPARE(loader.KeptCount(), std::size_t(0));
+            continue;
+        }
         QCOMPARE(picture->proportions, decoded);
         const QSize expected = background ? FittedSize(decoded, area) * ratio : decoded;
         QCOMPARE(picture->picture.size(), expected);
         QVERIFY(!loader.Awaiting());
     }
     QCOMPARE(loader.KeptCount(), background ? PictureLoader::kKept : 0);
-    // The newest are kept: the last picture again comes at once.
-    QCOMPARE(loader.Want(requests[9], {}).has_value(), true);
-    QCOMPARE(loader.Want(requests[0], {}).has_value(), !background);
+    // The newest are kept: the last picture again comes at once, the first does not.
+    QCOMPARE(loader.Want(requests[10], {}).has_value(), true);
+    QCOMPARE(loader.Want(requests[1], {}).has_value(), !background);
 }
 
 // A picture already scaled for a screen of another ratio is drawn at the size fitted
-// from the proportions it was scaled from, not from its own rounded size.
+// from the proportions it was scaled from, not from its own rounded size: a 401 x 300
+// picture fits 489 x 393 as 489 x 365; at a ratio of 1.25 that is 611 x 456 device pixels,
+// whose own proportions fit as 489 x 364.
 void TestPhotoLoading::drawnSizeFollowsTheProportions()
 {
-    const QImage picture = PlainPicture(Qt::red, {734, 549}); // 750 x 563 fitted to 489 x 393, times 1.5
+    const QImage picture = PlainPicture(Qt::red, {611, 456});
     TImageAspect area;
     area.resize(489, 393);
-    const auto drawnHeight = [&area] {
+    // The rows of device pixels drawn red.
+    const auto drawnRows = [&area] {
         const QImage shown = area.grab().toImage();
-        int height = 0;
-        while (height < shown.height() && shown.pixel(10, height) == qRgb(255, 0, 0))
-            ++height;
-        return height;
+        int rows = 0;
+        while (rows < shown.height() && shown.pixel(10, rows) == qRgb(255, 0, 0))
+            ++rows;
+        return rows;
     };
+    const qreal ratio = area.devicePixelRatioF();
     area.SetPicture(picture);
-    QCOMPARE(drawnHeight(), 365);
-    area.SetPicture(picture, {750, 563});
-    QCOMPARE(drawnHeight(), 367);
+    QCOMPARE(drawnRows(), qRound(364 * ratio));
+    area.SetPicture(picture, {401, 300});
+    QCOMPARE(drawnRows(), qRound(365 * ratio));
 }
 
 // Pictures asked for, dropped and asked for again in a random order, with the window's
 // thread taking its events at random moments: only the picture wanted last is ever
-// delivered, every wanted picture comes, and the loader can go with decodes under way.
+// delivered, it is the picture of its file (or none for a file that cannot be loaded),
+// every wanted picture comes, and the loader can go with decodes under way.
 void TestPhotoLoading::wantedAtRandom()
 {
     QTemporaryDir folder;
     std::vector<PictureRequest> requests;
-    for (int i = 0; i < 8; ++i) {
-        const QString path = folder.filePath(QStringLiteral("p%1.jpg").arg(i));
+    const auto addRequest = [&](const QString &name, const QByteArray &content) {
+        const QString path = folder.filePath(name);
         QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(i == 6 ? QByteArray("not a picture") : CompressJpeg(PlainPicture(QColor::fromHsv(i * 40, 255, 255), {1600, 1200})));
+        if (!content.isNull() && file.open(QIODevice::WriteOnly))
+            file.write(content);
         requests.push_back({path.toStdString(), {489, 393}, 1.0});
-    }
-    requests.push_back({folder.filePath("missing.jpg").toStdString(), {489, 393}, 1.0});
+    };
+    for (int i = 0; i < 8; ++i) // p6 cannot be loaded
+        addRequest(QStringLiteral("p%1.jpg").arg(i),
+                   i == 6 ? QByteArray("not a picture") : CompressJpeg(PlainPicture(QColor::fromHsv(i * 40, 255, 255), {1600, 1200})));
+    addRequest("missing.jpg", QByteArray());
+    // "p3" for p3's picture, "none" for a null one.
+    const auto told = [](const LoadedPicture &loaded) {
+        if (loaded.picture.isNull())
+            return QStringLiteral("none");
+        const QColor c = loaded.picture.pixelColor(loaded.picture.width() / 2, loaded.picture.height() / 2);
+        return QStringLiteral("p%1").arg((c.hsvHue() + 20) / 40 % 9);
+    };
+    const auto expected = [](const PictureRequest &request) {
+        const QString name = QFileInfo(QString::fromStdString(request.path)).baseName();
+        return name == "p6" || name == "missing" ? QStringLiteral("none") : name;
+    };
     QRandomGenerator random(16);
     for (int round = 0; round < 3; ++round) {
         PictureLoader loader;
         std::optional<PictureRequest> wanted;
         QStringList faults;
-        connect(&loader, &PictureLoader::Loaded, [&](const PictureRequest &request, const LoadedPicture &) {
+        connect(&loader, &PictureLoader::Loaded, [&](const PictureRequest &request, const LoadedPicture &loaded) {
             if (!wanted || !(*wanted == request))
                 faults << QString::fromStdString("delivered unwanted " + request.path);
+            else if (told(loaded) != expected(request))
+                faults << told(loaded) + " delivered for " + expected(request);
             wanted.reset();
         });
         for (int step = 0; step < 150; ++step) {
@@ -356,19 +393,145 @@ void TestPhotoLoading::wantedAtRandom()
                 for (quint32 n = random.bounded(4); n > 0; --n)
                     ahead.push_back(requests[random.bounded(quint32(requests.size()))]);
                 const PictureRequest &request = requests[random.bounded(quint32(requests.size()))];
-                wanted = loader.Want(request, ahead) ? std::nullopt : std::optional(request);
+                const std::optional<LoadedPicture> atOnce = loader.Want(request, ahead);
+                wanted = atOnce ? std::nullopt : std::optional(request);
+                if (atOnce && told(*atOnce) != expected(request))
+                    faults << told(*atOnce) + " at once for " + expected(request);
             }
             if (loader.Awaiting() != wanted.has_value())
                 faults << QStringLiteral("awaiting %1 at step %2").arg(loader.Awaiting()).arg(step);
-            QTest::qWait(int(random.bounded(4)));
+            if (random.bounded(10) == 0)
+                QTRY_VERIFY(!loader.Awaiting()); // the wanted picture comes
+            else
+                QTest::qWait(int(random.bounded(4)));
             QVERIFY2(loader.KeptCount() <= PictureLoader::kKept, "more pictures kept than the bound");
         }
-        if (round < 2) { // the last round ends with decodes under way
-            QTRY_VERIFY(!loader.Awaiting());
-            QVERIFY(!wanted);
-        }
+        QTRY_VERIFY(!loader.Awaiting());
+        QVERIFY(!wanted);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+        if (round == 2) { // the loader goes with a decode under way
+            addRequest(QStringLiteral("last%1.jpg").arg(round), CompressJpeg(PlainPicture(Qt::red, {1600, 1200})));
+            QVERIFY(!loader.Want(requests.back(), {}));
+            QVERIFY(loader.Busy());
+        }
     }
+}
+
+// A picture no longer wanted has its decode stopped before its end: the one decoded ahead,
+// under way when another photograph is chosen, is neither delivered nor kept.
+void TestPhotoLoading::decodeNoLongerWantedStops()
+{
+    QTemporaryDir folder;
+    const auto request = [&folder](const QString &name, const QImage &picture) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(CompressJpeg(picture));
+        return PictureRequest{path.toStdString(), {489, 393}, 1.0};
+    };
+    QImage grain(2000, 1500, QImage::Format_RGB32); // slow to decode
+    QRandomGenerator random(7);
+    for (int y = 0; y < grain.height(); ++y)
+        for (int x = 0; x < grain.width(); ++x)
+            grain.setPixel(x, y, random.generate());
+    const PictureRequest first = request("first.jpg", PlainPicture(Qt::red, {640, 480}));
+    const PictureRequest ahead = request("ahead.jpg", grain);
+    const PictureRequest chosen = request("chosen.jpg", PlainPicture(Qt::blue, {640, 480}));
+    PictureLoader loader;
+    QVERIFY(!loader.Want(first, {ahead}));
+    // The decoder takes the one ahead as soon as it has handed over the first.
+    while (loader.Awaiting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QVERIFY(!loader.Want(chosen, {}));
+    QTRY_VERIFY(!loader.Awaiting());
+    QTRY_VERIFY(!loader.Busy());
+    QCOMPARE(loader.Stopped(), std::size_t(1));
+    QCOMPARE(loader.KeptCount(), std::size_t(2));
+    QVERIFY(!loader.Want(ahead, {})); // not kept
+}
+
+// Loading a picture file stops as a failure when its cancel flag is set, for JPEG files
+// and for the formats Qt reads.
+void TestPhotoLoading::loadingStoppedByItsFlag_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("JPEG") << "a.jpg" << CompressJpeg(PlainPicture(Qt::red, {640, 480}));
+    QTest::newRow("PNG") << "a.png" << PngFile(PlainPicture(Qt::red, {640, 480}));
+}
+
+void TestPhotoLoading::loadingStoppedByItsFlag()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    std::atomic<bool> cancel = false;
+    const std::string path = file.fileName().toStdString();
+    QVERIFY(!LoadPictureFile(path, {489, 393}, 1.0, &cancel).isNull());
+    cancel = true;
+    const PictureLoad stopped = LoadPictureFileReport(path, {489, 393}, 1.0, &cancel);
+    QVERIFY(stopped.image.isNull());
+    QCOMPARE(stopped.failure, std::string("decoding was cancelled"));
+}
+
+// A JPEG decode reading from a file that is still arriving stops at its next piece once
+// its flag is set: after the header, in the scan, in a progressive file's later scans.
+void TestPhotoLoading::decodeStoppedMidway_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<double>("sent"); // the part of the file there before the flag is set
+    QImage picture(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    QTest::newRow("baseline, after the header") << CompressJpeg(picture) << 0.05;
+    QTest::newRow("baseline, in the scan") << CompressJpeg(picture) << 0.6;
+    QTest::newRow("progressive, early scans") << CompressJpeg(picture, {.progressive = true}) << 0.3;
+    QTest::newRow("progressive, late scans") << CompressJpeg(picture, {.progressive = true}) << 0.9;
+}
+
+void TestPhotoLoading::decodeStoppedMidway()
+{
+    QFETCH(QByteArray, jpeg);
+    QFETCH(double, sent);
+    int pipe[2];
+    QCOMPARE(::pipe(pipe), 0);
+    ::fcntl(pipe[1], F_SETPIPE_SZ, 1 << 20); // the whole file fits
+    std::atomic<bool> cancel = false;
+    std::string error;
+    QImage decoded;
+    std::thread decoder([&] {
+        decoded = DecodeJpegFile(pipe[0], {.readPiece = 4096, .cancel = &cancel}, &error);
+    });
+    const auto send = [&](qsizetype from, qsizetype to) {
+        for (qsizetype at = from; at < to;) {
+            const ssize_t written = ::write(pipe[1], jpeg.constData() + at, std::size_t(to - at));
+            if (written <= 0)
+                return false;
+            at += written;
+        }
+        return true;
+    };
+    const qsizetype cut = qsizetype(double(jpeg.size()) * sent);
+    QVERIFY(send(0, cut));
+    // Until the decoder has taken all that was sent: it then waits for more, or decodes.
+    int unread = 1;
+    for (int waited = 0; unread > 0 && waited < 10000; waited += 1) {
+        ::ioctl(pipe[0], FIONREAD, &unread);
+        QThread::msleep(1);
+    }
+    cancel = true;
+    QVERIFY(send(cut, jpeg.size()));
+    ::close(pipe[1]);
+    decoder.join();
+    ::close(pipe[0]);
+    QCOMPARE(unread, 0);
+    QVERIFY(decoded.isNull());
+    QCOMPARE(error, std::string("decoding was cancelled"));
 }
 
 QTEST_MAIN(TestPhotoLoading)
