@@ -25,14 +25,21 @@
 
 namespace {
 
+// Takes the window's events until the chosen photograph, decoded in the background, is
+// shown (or has failed to load).
+void WaitForPhoto(const TPhotoForm &window)
+{
+    while (window.PhotoAwaited())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void BM_OpenGalleryUntilFirstPhotoDrawn(benchmark::State &state)
 {
     std::size_t records = 0;
     for (auto _ : state) {
         TPhotoForm window;
         window.show();
-        while (window.PhotoAwaited()) // the first photograph is decoded in the background
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        WaitForPhoto(window);
         // Paints the window, the picture area with its smooth scale included.
         const QImage drawn = window.grab().toImage();
         benchmark::DoNotOptimize(drawn.constBits());
@@ -101,9 +108,11 @@ void BM_ChooseCategoryOfManyPhotographs(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         window.ui.CatGroup->SetItemIndex(0);
+        WaitForPhoto(window);
         window.grab();
         state.ResumeTiming();
         window.ui.CatGroup->SetItemIndex(7);
+        WaitForPhoto(window);
         benchmark::DoNotOptimize(window.grab().toImage().constBits());
         if (after == 0) {
             TrimFreeMemory();

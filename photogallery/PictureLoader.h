@@ -54,9 +54,9 @@ public:
 
     // Asks for `wanted`, then for `ahead` in that order; whatever was asked for before and
     // is in neither is dropped, and its decode stopped. A decode under way that is among
-    // them goes on, so `wanted` may wait for one decode ahead to finish first. Returns the picture when it is at
-    // hand (kept, or loaded here in the calling-thread form); otherwise nothing, and
-    // Loaded follows unless something else is wanted first.
+    // them goes on, so `wanted` may wait for one decode ahead to finish first. Returns the
+    // picture when it is at hand (kept, or loaded here in the calling-thread form);
+    // otherwise nothing, and Loaded follows unless something else is wanted first.
     std::optional<LoadedPicture> Want(const PictureRequest &wanted, const std::vector<PictureRequest> &ahead);
     // Nothing is wanted any more: every decode stops.
     void Forget();
