@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "DiscLook.h"
+#include "LeakCheck.h"
 #include "MessageBoxes.h"
 #include "RuntimeFolder.h"
 
@@ -51,5 +52,6 @@ int RunProgram(int &argc, char **argv, const std::function<std::unique_ptr<QWidg
         if (app)
             ShowErrorBoxNow(ExceptionMessage(std::current_exception()));
     }
+    KeepLibrariesLoadedForLeakCheck(); // before the application object goes
     return 0;
 }
