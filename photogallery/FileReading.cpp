@@ -41,3 +41,8 @@ std::string CannotOpen(const std::string &path, int error)
 {
     return "Cannot open file \"" + path + "\": " + std::strerror(error);
 }
+
+std::string CannotRead(const std::string &path, int error)
+{
+    return "Cannot read file \"" + path + "\": " + std::strerror(error);
+}

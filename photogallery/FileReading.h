@@ -29,3 +29,5 @@ ssize_t ReadSome(int fd, char *buffer, std::size_t size);
 
 // "Cannot open file "PATH": REASON".
 std::string CannotOpen(const std::string &path, int error);
+// "Cannot read file "PATH": REASON", for a read that failed part-way (a scratched disc).
+std::string CannotRead(const std::string &path, int error);

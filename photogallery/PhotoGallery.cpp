@@ -15,6 +15,7 @@
 #include <QTextCursor>
 
 #include <array>
+#include <unordered_set>
 #include <string>
 
 namespace {
@@ -83,6 +84,7 @@ TPhotoForm::TPhotoForm(QWidget *owner)
     Column = 1;
     LoadLookupLists();
     ReadPhotoIndex();
+    ReadPhotoFolders();
     FormCreate();
 }
 
@@ -97,6 +99,20 @@ void TPhotoForm::ReadPhotoIndex()
 {
     if (!PhotoRecords->ReadPhotoIndex())
         ShowMessage("Error opening file photo gallery index file");
+}
+
+void TPhotoForm::ReadPhotoFolders()
+{
+    // One record of each folder part is enough: finding it reads every folder on its way.
+    m_discFiles = std::make_unique<DiscLookup>(CdRoot());
+    std::unordered_set<std::string_view> folders;
+    for (std::size_t i = 0; i < PhotoRecords->RecordCount(); ++i) {
+        const std::string_view name = PhotoRecords->Record(i).FileName;
+        const std::size_t separator = name.find_last_of("\\/");
+        if (folders.insert(name.substr(0, separator == std::string_view::npos ? 0 : separator)).second
+            && !IsRootedPath(name))
+            m_discFiles->Find(std::string(PhotoFolder) + std::string(name));
+    }
 }
 
 void TPhotoForm::FormCreate()
@@ -175,12 +191,11 @@ const std::string &TPhotoForm::LinePath(int row)
     if (known != m_linePaths.end())
         return known->second;
     const std::string_view name = m_photoNames[std::size_t(row)];
-    const std::string relative = std::string(PhotoFolder) + std::string(name);
-    // A name from the disc's index may lead anywhere on the disc, never off it; an
-    // absolute name (a leading separator or a drive) counts as missing, not joined.
+    // A name from the disc's index may lead anywhere on the disc, never off it, links
+    // included; an absolute name (a leading separator or a drive) counts as missing.
     std::string path;
-    if (!IsRootedPath(name) && StaysOnDisc(relative))
-        path = NativePath(CdRoot() + relative);
+    if (!IsRootedPath(name))
+        path = m_discFiles->FilePath(std::string(PhotoFolder) + std::string(name));
     return m_linePaths.emplace(row, std::move(path)).first->second;
 }
 
@@ -213,7 +228,7 @@ void TPhotoForm::jpgListBoxClick()
     const std::string path = LinePath(index);
     m_shownPath.clear(); // until this photograph is shown
     m_awaited.reset();   // a photograph chosen before is no longer to be shown
-    if (path.empty() || !IsRegularFile(path)) {
+    if (path.empty()) {
         m_pictures->Forget();
         ShowMessage("Yikes! File does not exist");
         return;
@@ -239,12 +254,19 @@ void TPhotoForm::PictureLoaded(const PictureRequest &request, const LoadedPictur
 
 void TPhotoForm::ShowPhoto(const std::string &name, const std::string &path, const LoadedPicture &loaded)
 {
-    if (loaded.picture.isNull())
-        return; // the previous picture and its texts stay
-    ui.ImageAspect1->SetPicture(loaded.picture, loaded.proportions);
-    m_shownPath = path;
+    // A photograph that cannot be read or decoded (a scratched disc, a damaged file) says
+    // why in the picture's place; its own texts are shown as for any other.
+    QString failure;
+    if (loaded.picture.isNull()) {
+        failure = QStringLiteral("This photograph cannot be shown: %1.")
+                      .arg(QString::fromLocal8Bit(loaded.failure.empty() ? "it cannot be loaded" : loaded.failure));
+        ui.ImageAspect1->SetMessage(failure);
+    } else {
+        ui.ImageAspect1->SetPicture(loaded.picture, loaded.proportions);
+        m_shownPath = path;
+    }
     ui.ImageAspect1->setAccessibleName(QStringLiteral("Photograph ") + AnsiToQString(name));
-    ui.ImageAspect1->setAccessibleDescription(QString());
+    ui.ImageAspect1->setAccessibleDescription(failure);
 
     ui.Memo1->clear();
     const std::optional<tagGEOSTRING> record = PhotoRecords->FindPhoto(name);
@@ -252,7 +274,8 @@ void TPhotoForm::ShowPhoto(const std::string &name, const std::string &path, con
         return;
     ui.Memo1->setPlainText(AnsiToQString(record->Description) + QStringLiteral("\n \nPhotographer: ")
                            + AnsiToQString(record->Photographer));
-    ui.ImageAspect1->setAccessibleDescription(AnsiToQString(record->Description));
+    if (failure.isEmpty())
+        ui.ImageAspect1->setAccessibleDescription(AnsiToQString(record->Description));
     ui.UnitLabel->setText(AnsiToQString(record->UnitName) + QStringLiteral(" (") + AnsiToQString(record->MapUnit)
                           + QStringLiteral(")"));
     ui.UnitLabel->adjustSize();

@@ -5,6 +5,7 @@
 // picture area with its description, photographer and map unit. The only window that
 // reads disc files itself.
 
+#include "DiscLookup.h"
 #include "Form.h"
 #include "PhotoIndex.h"
 #include "PictureLoader.h"
@@ -62,24 +63,26 @@ public:
 private:
     void LoadLookupLists();
     void ReadPhotoIndex();
+    void ReadPhotoFolders();
     // The category's sub-type list, or null for a category without one.
     const std::vector<std::string> *SubTypeList() const;
     // Fills jpgListBox with `names` and shows the first of them.
     void ShowPhotoList(std::vector<std::string_view> names);
-    // The native path of the photograph on line `row` of jpgListBox when it is on the
-    // disc; empty otherwise. Resolved once a list (matching its case may read a folder).
+    // The native path of the photograph on line `row` of jpgListBox when it is a file on
+    // the disc; empty otherwise. Found among the folders read when the window was built.
     const std::string &LinePath(int row);
     PictureRequest Request(const std::string &path) const;
     // The photographs after line `row` in the direction of movement, to decode ahead.
     std::vector<PictureRequest> RequestsAhead(int row);
     void PictureLoaded(const PictureRequest &request, const LoadedPicture &loaded);
-    // The photograph's picture and its texts, together; nothing changes when the picture
-    // could not be loaded.
+    // The photograph's picture and its texts, together; when the picture could not be
+    // loaded, why in its place, and the photograph's own texts.
     void ShowPhoto(const std::string &name, const std::string &path, const LoadedPicture &loaded);
 
     std::uint8_t Category = 0; // 1 to 9, the chosen category
     std::int32_t Column = 0;   // the record field the category compares
     std::unique_ptr<PhotoCatalogue> PhotoRecords; // the records and the lookup lists
+    std::unique_ptr<DiscLookup> m_discFiles;      // the disc's folders, each read once
     std::vector<std::string_view> m_photoNames;   // jpgListBox's lines, as in the records
     std::unordered_map<int, std::string> m_linePaths; // LinePath's answers for this list
     std::string m_shownPath;                      // the photograph shown, when it is the chosen one

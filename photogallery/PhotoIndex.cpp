@@ -33,7 +33,7 @@ std::string ReadWholeFile(const std::string &path)
         }
         const ssize_t n = ReadSome(file.fd(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0)
-            throw std::runtime_error(CannotOpen(path, errno));
+            throw std::runtime_error(CannotRead(path, errno));
         if (n == 0)
             break;
         filled += std::size_t(n);

@@ -26,18 +26,19 @@ struct Decoded {
 // pixels, the same smooth scale the area would make.
 Decoded Decode(const PictureRequest &request, const std::atomic<bool> &cancel)
 {
-    const QImage decoded = LoadPictureFile(request.path, request.area, request.devicePixelRatio, &cancel);
+    const PictureLoad load = LoadPictureFileReport(request.path, request.area, request.devicePixelRatio, &cancel);
+    const QImage &decoded = load.image;
     if (cancel.load(std::memory_order_relaxed))
         return {std::nullopt, decoded.isNull()};
     if (decoded.isNull())
-        return {LoadedPicture{}};
+        return {LoadedPicture{{}, {}, load.failure}};
     const QSize drawn = FittedSize(decoded.size(), request.area) * request.devicePixelRatio;
     if (drawn.isEmpty())
-        return {LoadedPicture{decoded, decoded.size()}};
+        return {LoadedPicture{decoded, decoded.size(), {}}};
     QImage scaled = decoded.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (cancel.load(std::memory_order_relaxed))
         return {};
-    return {LoadedPicture{std::move(scaled), decoded.size()}};
+    return {LoadedPicture{std::move(scaled), decoded.size(), {}}};
 }
 
 } // namespace
@@ -74,8 +75,8 @@ PictureLoader::~PictureLoader()
 std::optional<LoadedPicture> PictureLoader::Want(const PictureRequest &wanted, const std::vector<PictureRequest> &ahead)
 {
     if (CurrentForm() == Form::OnCallingThread) {
-        const QImage decoded = LoadPictureFile(wanted.path, wanted.area, wanted.devicePixelRatio);
-        return LoadedPicture{decoded, decoded.size()};
+        PictureLoad load = LoadPictureFileReport(wanted.path, wanted.area, wanted.devicePixelRatio);
+        return LoadedPicture{load.image, load.image.size(), std::move(load.failure)};
     }
     std::vector<PictureRequest> decodes;
     for (const PictureRequest &next : ahead)

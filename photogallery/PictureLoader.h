@@ -31,8 +31,9 @@ struct PictureRequest {
 };
 
 struct LoadedPicture {
-    QImage picture;    // null when the file could not be loaded
-    QSize proportions; // the decoded picture's size, which the drawn size is fitted from
+    QImage picture;      // null when the file could not be loaded
+    QSize proportions;   // the decoded picture's size, which the drawn size is fitted from
+    std::string failure; // why the picture is null, in plain words
 };
 
 class PictureLoader : public QObject

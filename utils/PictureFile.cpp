@@ -130,6 +130,8 @@ public:
     }
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_size; }
+    // The system's error of a read that failed, or 0.
+    int ReadError() const { return m_readError; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -140,6 +142,8 @@ protected:
         do
             got = ::pread(m_fd, data, std::size_t(maxSize), off_t(pos()));
         while (got < 0 && errno == EINTR);
+        if (got < 0)
+            m_readError = errno;
         return got;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -148,6 +152,7 @@ private:
     int m_fd;
     const std::atomic<bool> *m_cancel;
     qint64 m_size = 0;
+    int m_readError = 0;
 };
 
 // Qt's reader for the format the extension names, and no other: a file's content never
@@ -183,7 +188,8 @@ QImage LoadWithQt(int fd, const QByteArray &format, const std::atomic<bool> *can
         return {};
     }
     if (image.isNull())
-        *why = reader.errorString().toStdString();
+        *why = file.ReadError() != 0 ? std::string("the file cannot be read (") + std::strerror(file.ReadError()) + ")"
+                                     : reader.errorString().toStdString();
     return image;
 }
 

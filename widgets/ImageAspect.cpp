@@ -23,6 +23,14 @@ void TImageAspect::SetPicture(const QImage &picture, QSize proportions)
     m_picture = picture;
     m_proportions = proportions.isEmpty() ? picture.size() : proportions;
     m_scaled = QPixmap();
+    m_message.clear();
+    update();
+}
+
+void TImageAspect::SetMessage(const QString &text)
+{
+    SetPicture(QImage());
+    m_message = text;
     update();
 }
 
@@ -34,8 +42,14 @@ void TImageAspect::resizeEvent(QResizeEvent *event)
 
 void TImageAspect::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
+    if (m_picture.isNull()) {
+        if (!m_message.isEmpty()) {
+            QPainter painter(this);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_message);
+        }
         return;
+    }
     const QSize drawn = DrawnSize(m_proportions, size());
     if (drawn.isEmpty())
         return;

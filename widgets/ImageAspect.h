@@ -1,7 +1,8 @@
 #pragma once
 // A picture area that draws its picture scaled by the smaller of the two ratios, so the
 // picture keeps its proportions, anchored at the top-left corner, smoothly scaled. With
-// no picture it draws nothing. A double click on the picture, or Enter while the area
+// no picture it draws nothing, or the words it was given in place of a picture (why a
+// picture cannot be shown), wrapped to its width. A double click on the picture, or Enter while the area
 // has the keyboard, asks for it to be opened (Activated); with the keyboard it shows a
 // focus frame.
 
@@ -22,6 +23,10 @@ public:
     void ClearPicture() { SetPicture(QImage()); }
     const QImage &Picture() const { return m_picture; }
 
+    // No picture, and `text` in its place.
+    void SetMessage(const QString &text);
+    const QString &Message() const { return m_message; }
+
     // The size the picture is drawn at in a `area` box: both sides times the smaller
     // ratio, truncated, so that one side equals the area's (FittedSize).
     static QSize DrawnSize(QSize picture, QSize area);
@@ -39,4 +44,5 @@ private:
     QImage m_picture;
     QSize m_proportions;
     QPixmap m_scaled; // the picture at its drawn size, made once per size
+    QString m_message;
 };

@@ -118,10 +118,11 @@ void TestPhotoView::nothingOpensForAPhotographNotShown()
     TPhotoForm window;
     ShowWindow(window);
     QVERIFY(PhotoSettles(window));
-    // "Scenery": green (cannot be loaded, red stays shown) and blue (missing).
+    // "Scenery": green (cannot be loaded: why, in the picture's place) and blue (missing).
     window.ui.CatGroup->SetItemIndex(7);
     QVERIFY(PhotoSettles(window));
-    QCOMPARE(ShownColour(window.ui.ImageAspect1), QStringLiteral("red"));
+    QVERIFY(window.ui.ImageAspect1->Picture().isNull());
+    QVERIFY(window.ui.ImageAspect1->Message().startsWith("This photograph cannot be shown: "));
     QTest::mouseDClick(window.ui.ImageAspect1, Qt::LeftButton, {}, QPoint(20, 20));
     QAction *open = MenuAction(window, "Open in Image Viewer");
     QVERIFY(open);
