@@ -8,6 +8,7 @@
 namespace {
 
 std::atomic<PictureLoader::Form> g_form{PictureLoader::Form::Background};
+std::atomic<std::size_t> g_workersRunning{0};
 
 // One decode at a time, the chosen photograph first: it keeps up with a key held down on
 // photographs of 24 megapixels, leaves the window's thread a processor of its own on a
@@ -54,22 +55,27 @@ PictureLoader::Form PictureLoader::CurrentForm()
 }
 
 PictureLoader::PictureLoader(QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_shared(std::make_shared<Shared>())
 {
+    m_shared->owner = this;
 }
 
 PictureLoader::~PictureLoader()
 {
     {
-        std::lock_guard lock(m_lock);
-        m_stopping = true;
-        m_waiting.clear();
-        for (Job &job : m_running)
+        std::lock_guard lock(m_shared->lock);
+        m_shared->stopping = true;
+        m_shared->owner = nullptr;
+        m_shared->waiting.clear();
+        for (Job &job : m_shared->running)
             job.cancel->store(true);
     }
-    m_work.notify_all();
-    for (std::thread &worker : m_workers)
-        worker.join();
+    m_shared->work.notify_all();
+}
+
+std::size_t PictureLoader::WorkersRunning()
+{
+    return g_workersRunning.load();
 }
 
 std::optional<LoadedPicture> PictureLoader::Want(const PictureRequest &wanted, const std::vector<PictureRequest> &ahead)
@@ -103,14 +109,14 @@ void PictureLoader::Forget()
 
 bool PictureLoader::Busy() const
 {
-    std::lock_guard lock(m_lock);
-    return !m_waiting.empty() || !m_running.empty();
+    std::lock_guard lock(m_shared->lock);
+    return !m_shared->waiting.empty() || !m_shared->running.empty();
 }
 
 std::size_t PictureLoader::Stopped() const
 {
-    std::lock_guard lock(m_lock);
-    return m_stopped;
+    std::lock_guard lock(m_shared->lock);
+    return m_shared->stopped;
 }
 
 qint64 PictureLoader::KeptBytes() const
@@ -123,49 +129,60 @@ qint64 PictureLoader::KeptBytes() const
 
 void PictureLoader::Schedule(std::vector<PictureRequest> requests)
 {
+    Shared &shared = *m_shared;
     {
-        std::lock_guard lock(m_lock);
-        m_waiting.clear();
-        for (Job &job : m_running)
+        std::lock_guard lock(shared.lock);
+        shared.waiting.clear();
+        for (Job &job : shared.running)
             if (std::find(requests.begin(), requests.end(), job.request) == requests.end())
                 job.cancel->store(true);
         for (PictureRequest &request : requests) {
-            const bool underWay = std::any_of(m_running.begin(), m_running.end(), [&request](const Job &job) {
+            const bool underWay = std::any_of(shared.running.begin(), shared.running.end(), [&request](const Job &job) {
                 return job.request == request && !job.cancel->load();
             });
             if (!underWay)
-                m_waiting.push_back(std::move(request));
+                shared.waiting.push_back(std::move(request));
         }
-        if (m_workers.empty() && !m_waiting.empty())
-            for (unsigned i = 0; i < kWorkers; ++i)
-                m_workers.emplace_back(&PictureLoader::Work, this);
     }
-    m_work.notify_all();
+    if (!m_started && !requests.empty()) {
+        // The threads hold the shared part, not the loader: they may outlive it.
+        m_started = true;
+        for (unsigned i = 0; i < kWorkers; ++i) {
+            ++g_workersRunning;
+            std::thread(&PictureLoader::Work, m_shared).detach();
+        }
+    }
+    shared.work.notify_all();
 }
 
-void PictureLoader::Work()
+void PictureLoader::Work(std::shared_ptr<Shared> shared)
 {
-    std::unique_lock lock(m_lock);
+    std::unique_lock lock(shared->lock);
     for (;;) {
-        m_work.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
-        if (m_stopping)
-            return;
-        Job job{std::move(m_waiting.front()), std::make_shared<std::atomic<bool>>(false)};
-        m_waiting.pop_front();
-        m_running.push_back(job);
+        shared->work.wait(lock, [&shared] { return shared->stopping || !shared->waiting.empty(); });
+        if (shared->stopping)
+            break;
+        Job job{std::move(shared->waiting.front()), std::make_shared<std::atomic<bool>>(false)};
+        shared->waiting.pop_front();
+        shared->running.push_back(job);
         lock.unlock();
 
         const Decoded decoded = Decode(job.request, *job.cancel);
 
         lock.lock();
-        m_running.erase(std::find_if(m_running.begin(), m_running.end(),
-                                     [&job](const Job &running) { return running.cancel == job.cancel; }));
-        m_stopped += decoded.stopped;
-        if (decoded.loaded && !job.cancel->load())
+        shared->running.erase(std::find_if(shared->running.begin(), shared->running.end(),
+                                           [&job](const Job &running) { return running.cancel == job.cancel; }));
+        shared->stopped += decoded.stopped;
+        // Posted to the loader while it lives (the lock keeps it from going meanwhile); a
+        // call still queued when it goes is dropped with it.
+        if (PictureLoader *owner = shared->owner; owner && decoded.loaded && !job.cancel->load())
             QMetaObject::invokeMethod(
-                this, [this, request = job.request, picture = *decoded.loaded] { Deliver(request, picture); },
+                owner, [owner, request = job.request, picture = *decoded.loaded] { owner->Deliver(request, picture); },
                 Qt::QueuedConnection);
     }
+    lock.unlock();
+    shared.reset();
+    --g_workersRunning;
 }
 
 void PictureLoader::Deliver(const PictureRequest &request, const LoadedPicture &picture)

@@ -51,7 +51,12 @@ public:
     static Form CurrentForm();
 
     explicit PictureLoader(QObject *parent = nullptr);
-    ~PictureLoader() override; // stops the decodes under way and waits for them
+    // Stops the decodes under way and waits for none of them: a read stuck on a slow or
+    // spun-down drive is left to end by itself, and what it brings is dropped.
+    ~PictureLoader() override;
+
+    // Decoder threads still running, those of loaders gone included.
+    static std::size_t WorkersRunning();
 
     // Asks for `wanted`, then for `ahead` in that order; whatever was asked for before and
     // is in neither is dropped, and its decode stopped. A decode under way that is among
@@ -84,23 +89,28 @@ private:
         std::shared_ptr<std::atomic<bool>> cancel;
     };
 
+    // What the loader shares with its decoder threads, which may outlive it.
+    struct Shared {
+        std::mutex lock;
+        std::condition_variable work;
+        std::deque<PictureRequest> waiting;
+        std::vector<Job> running;
+        bool stopping = false;
+        std::size_t stopped = 0;
+        PictureLoader *owner = nullptr; // null once the loader is gone
+    };
+
     // Sets the waiting decodes to `requests`, in order, and stops the running ones that
     // are not among them. Starts the workers the first time.
     void Schedule(std::vector<PictureRequest> requests);
-    void Work();
+    static void Work(std::shared_ptr<Shared> shared);
     // On the window's thread: a finished decode.
     void Deliver(const PictureRequest &request, const LoadedPicture &picture);
     LoadedPicture *Kept(const PictureRequest &request); // and makes it the newest
     void Keep(const PictureRequest &request, const LoadedPicture &picture);
 
-    // Shared with the workers, under m_lock.
-    mutable std::mutex m_lock;
-    std::condition_variable m_work;
-    std::deque<PictureRequest> m_waiting;
-    std::vector<Job> m_running;
-    bool m_stopping = false;
-    std::size_t m_stopped = 0;
-    std::vector<std::thread> m_workers;
+    const std::shared_ptr<Shared> m_shared;
+    bool m_started = false;
 
     // The window's thread only.
     std::optional<PictureRequest> m_wanted;

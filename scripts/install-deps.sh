@@ -20,7 +20,7 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   libqt6opengl6-dev desktop-file-utils dpkg-dev file
   poppler-utils groff-base python3
-  xorriso fuseiso fuse3 weston strace
+  xorriso fuseiso fuse3 libfuse3-dev weston strace
 )
 
 missing=()

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -107,9 +106,12 @@ boolean FillFromFile(j_decompress_ptr cinfo)
             got = ::read(src->fd, src->buffer.data(), want);
         while (got < 0 && errno == EINTR);
     }
-    if (got < 0) // a scratch on the medium, say: the system's own words
-        FailWith(reinterpret_cast<j_common_ptr>(cinfo),
-                 (std::string("the file cannot be read (") + std::strerror(errno) + ")").c_str());
+    if (got < 0) { // a scratch on the medium, say: the system's own words
+        // Made in place: FailWith jumps past any destructor.
+        char why[JMSG_LENGTH_MAX];
+        std::snprintf(why, sizeof why, "the file cannot be read (%s)", std::strerror(errno));
+        FailWith(reinterpret_cast<j_common_ptr>(cinfo), why);
+    }
     if (got == 0) {
         // As libjpeg's own sources do: warn, and end the data where the file ends.
         WARNMS(cinfo, JWRN_JPEG_EOF);
