@@ -108,6 +108,21 @@ private slots:
     void decodeStoppedMidway();
 };
 
+namespace {
+
+// Random pixels: slow to decode, whatever the scale.
+QImage GrainPicture(QSize size)
+{
+    QImage grain(size, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < grain.height(); ++y)
+        for (int x = 0; x < grain.width(); ++x)
+            grain.setPixel(x, y, random.generate());
+    return grain;
+}
+
+} // namespace
+
 void TestPhotoLoading::textsChangeWithThePicture()
 {
     FixtureDisc disc;
@@ -409,8 +424,8 @@ void TestPhotoLoading::wantedAtRandom()
         QTRY_VERIFY(!loader.Awaiting());
         QVERIFY(!wanted);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
-        if (round == 2) { // the loader goes with a decode under way
-            addRequest(QStringLiteral("last%1.jpg").arg(round), CompressJpeg(PlainPicture(Qt::red, {1600, 1200})));
+        if (round == 2) { // the loader goes with a decode under way (a slow one, so that it is)
+            addRequest(QStringLiteral("last%1.jpg").arg(round), CompressJpeg(GrainPicture({2000, 1500})));
             QVERIFY(!loader.Want(requests.back(), {}));
             QVERIFY(loader.Busy());
         }
@@ -429,11 +444,7 @@ void TestPhotoLoading::decodeNoLongerWantedStops()
             file.write(CompressJpeg(picture));
         return PictureRequest{path.toStdString(), {489, 393}, 1.0};
     };
-    QImage grain(2000, 1500, QImage::Format_RGB32); // slow to decode
-    QRandomGenerator random(7);
-    for (int y = 0; y < grain.height(); ++y)
-        for (int x = 0; x < grain.width(); ++x)
-            grain.setPixel(x, y, random.generate());
+    const QImage grain = GrainPicture({2000, 1500});
     const PictureRequest first = request("first.jpg", PlainPicture(Qt::red, {640, 480}));
     const PictureRequest ahead = request("ahead.jpg", grain);
     const PictureRequest chosen = request("chosen.jpg", PlainPicture(Qt::blue, {640, 480}));
