@@ -4,6 +4,7 @@
 #include "DiscLook.h"
 #include "LeakCheck.h"
 #include "MessageBoxes.h"
+#include "ProgramFiles.h"
 #include "RuntimeFolder.h"
 
 #include <exception>
@@ -47,6 +48,7 @@ int RunProgram(int &argc, char **argv, const std::function<std::unique_ptr<QWidg
         app = std::make_unique<Application>(argc, argv);
         const std::unique_ptr<QWidget> mainWindow = makeMainWindow();
         mainWindow->show();
+        ReadProgramFilesAhead(); // the code of windows opened later is then in memory
         Application::exec();
     } catch (...) {
         if (app)

@@ -7,6 +7,7 @@
 #include "Form.h"
 #include "ManualFile.h"
 #include "MessageBoxes.h"
+#include "GalleryOpening.h"
 #include "PhotoGallery.h"
 #include "Pictures.h"
 #include "Publications.h"
@@ -90,7 +91,10 @@ void TForm1::PublicationButtonClick()
 
 void TForm1::PhotoButtonClick()
 {
-    RunModal<TPhotoForm>();
+    // The gallery's files are read while this window goes on answering; Cancel while
+    // they are read opens nothing.
+    if (std::unique_ptr<GalleryContent> content = ReadGalleryContentWhileWaiting(this))
+        RunModal<TPhotoForm>(std::move(content));
 }
 
 void TForm1::AboutButtonClick()

@@ -15,7 +15,6 @@
 #include <QTextCursor>
 
 #include <array>
-#include <unordered_set>
 #include <string>
 
 namespace {
@@ -48,6 +47,11 @@ void ShowMessage(const char *text)
 } // namespace
 
 TPhotoForm::TPhotoForm(QWidget *owner)
+    : TPhotoForm(ReadGalleryContent(), owner)
+{
+}
+
+TPhotoForm::TPhotoForm(std::unique_ptr<GalleryContent> content, QWidget *owner)
     : Form(owner)
 {
     ui.setupUi(this);
@@ -80,40 +84,20 @@ TPhotoForm::TPhotoForm(QWidget *owner)
     m_pictures = std::make_unique<PictureLoader>();
     connect(m_pictures.get(), &PictureLoader::Loaded, this, &TPhotoForm::PictureLoaded);
 
-    PhotoRecords = std::make_unique<PhotoCatalogue>();
     Column = 1;
-    LoadLookupLists();
-    ReadPhotoIndex();
-    ReadPhotoFolders();
+    // The lists, the index and the folders as read before: a list or an index line that
+    // could not be read keeps the window from opening; an index that could not be opened
+    // is told before the window shows.
+    PhotoRecords = std::move(content->records);
+    m_discFiles = std::move(content->files);
+    if (content->error)
+        std::rethrow_exception(content->error);
+    if (!content->indexOpened)
+        ShowMessage("Error opening file photo gallery index file");
     FormCreate();
 }
 
 TPhotoForm::~TPhotoForm() = default;
-
-void TPhotoForm::LoadLookupLists()
-{
-    PhotoRecords->LoadLookupLists();
-}
-
-void TPhotoForm::ReadPhotoIndex()
-{
-    if (!PhotoRecords->ReadPhotoIndex())
-        ShowMessage("Error opening file photo gallery index file");
-}
-
-void TPhotoForm::ReadPhotoFolders()
-{
-    // One record of each folder part is enough: finding it reads every folder on its way.
-    m_discFiles = std::make_unique<DiscLookup>(CdRoot());
-    std::unordered_set<std::string_view> folders;
-    for (std::size_t i = 0; i < PhotoRecords->RecordCount(); ++i) {
-        const std::string_view name = PhotoRecords->Record(i).FileName;
-        const std::size_t separator = name.find_last_of("\\/");
-        if (folders.insert(name.substr(0, separator == std::string_view::npos ? 0 : separator)).second
-            && !IsRootedPath(name))
-            m_discFiles->Find(std::string(PhotoFolder) + std::string(name));
-    }
-}
 
 void TPhotoForm::FormCreate()
 {

@@ -1,12 +1,15 @@
 #pragma once
 // The Photo Gallery window: the disc's field photographs by category, sub-type and
-// photograph. It reads the gallery's index file and lookup lists while it is built (an
-// error there keeps it from opening), and shows the chosen photograph fitted to its
-// picture area with its description, photographer and map unit. The only window that
-// reads disc files itself.
+// photograph. It opens on the gallery's index file and lookup lists (an error there keeps
+// it from opening) and on every folder the index names, all read before it is built
+// (GalleryContent), so that choosing a photograph reads nothing to learn whether it is
+// there. It shows the chosen photograph fitted to its picture area with its description,
+// photographer and map unit, or why it cannot be shown. The only window that reads disc
+// files itself.
 
 #include "DiscLookup.h"
 #include "Form.h"
+#include "GalleryContent.h"
 #include "PhotoIndex.h"
 #include "PictureLoader.h"
 #include "ui_PhotoGallery.h"
@@ -25,9 +28,11 @@ class TPhotoForm : public Form
 {
     Q_OBJECT
 public:
-    // Reads the gallery's files; throws when a lookup list cannot be read or an index
-    // line cannot be cut into a record.
+    // Reads the gallery's files here (ReadGalleryContent); throws when a lookup list
+    // cannot be read or an index line cannot be cut into a record.
     explicit TPhotoForm(QWidget *owner = nullptr);
+    // Opens on the files read beforehand, perhaps on another thread; throws their error.
+    explicit TPhotoForm(std::unique_ptr<GalleryContent> content, QWidget *owner = nullptr);
     ~TPhotoForm() override;
 
     // The controls, as laid out in forms/PhotoGallery.ui.
@@ -61,9 +66,6 @@ public:
     const PhotoCatalogue &Catalogue() const { return *PhotoRecords; }
 
 private:
-    void LoadLookupLists();
-    void ReadPhotoIndex();
-    void ReadPhotoFolders();
     // The category's sub-type list, or null for a category without one.
     const std::vector<std::string> *SubTypeList() const;
     // Fills jpgListBox with `names` and shows the first of them.

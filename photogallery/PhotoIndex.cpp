@@ -67,9 +67,11 @@ const std::array<const char *, PhotoCatalogue::ListCount> PhotoCatalogue::ListFi
 PhotoCatalogue::PhotoCatalogue() = default;
 PhotoCatalogue::~PhotoCatalogue() = default;
 
-void PhotoCatalogue::LoadLookupLists()
+void PhotoCatalogue::LoadLookupLists(const std::function<bool(int list)> &beforeEach)
 {
     for (int list = 0; list < ListCount; ++list) {
+        if (beforeEach && !beforeEach(list))
+            return;
         const std::string path = NativePath(CdRoot() + GalleryFolder + ListFiles[std::size_t(list)]);
         const std::string bytes = ReadWholeFile(path);
         if (CountLookupLines(bytes) > MaxLookupLines)

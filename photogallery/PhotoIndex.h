@@ -7,6 +7,7 @@
 // trimmed and upper-cased in place, so 100,000 records cost little more than the file.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -107,8 +108,9 @@ public:
 
     // Loads the seven lists from CdRoot() + GalleryFolder, each replacing its content.
     // Throws std::runtime_error naming the file that cannot be read; the lists after it
-    // are not read.
-    void LoadLookupLists();
+    // are not read. `beforeEach`, when given, is called with each list before it is read;
+    // false stops the loading there.
+    void LoadLookupLists(const std::function<bool(int list)> &beforeEach = {});
 
     // Reads CdRoot() + GalleryFolder + "photo_gallery.txt", appending its records.
     // False when the file cannot be opened (no records then). Throws std::runtime_error

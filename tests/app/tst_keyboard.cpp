@@ -289,12 +289,13 @@ void TestKeyboard::windowPaths()
     QString openedClass;
     CloseWatcher watcher;
     bool leftOpen = false;
-    QTimer driver;
-    driver.setSingleShot(true);
+    QTimer driver; // until the window is up (the gallery's after its files are read)
+    driver.setInterval(1);
     connect(&driver, &QTimer::timeout, this, [&] {
         window = QApplication::activeModalWidget();
-        if (!window)
+        if (!window || window->objectName() == QStringLiteral("GalleryProgress"))
             return;
+        driver.stop();
         openedClass = window->metaObject()->className();
         window->installEventFilter(&watcher);
         Drive(window, keys);
@@ -304,7 +305,7 @@ void TestKeyboard::windowPaths()
         }
     });
     if (!windowClass.isEmpty())
-        driver.start(0);
+        driver.start();
     QTest::keyClick(barButton, kKeys[openKey]);
     if (QTest::currentTestFailed())
         return;

@@ -10,6 +10,7 @@
 #include "MessageBoxCatcher.h"
 #include "ShellRecorder.h"
 #include "ThrowingDispatch.h"
+#include "WindowDriving.h"
 
 #include <QFontInfo>
 #include <QScreen>
@@ -210,7 +211,7 @@ void TestMainWindow::windowButtons()
     for (int opening = 0; opening < 2; ++opening) {
         QPointer<QWidget> seen;
         bool mainBlocked = false;
-        QTimer::singleShot(0, [&] {
+        const auto whenShown = OnceModalShows([&] {
             seen = QApplication::activeModalWidget();
             QVERIFY(seen);
             QCOMPARE(QString(seen->metaObject()->className()), windowClass);

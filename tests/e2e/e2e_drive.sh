@@ -2,6 +2,8 @@
 # The real program started from a disc read through slow-drive (a FUSE file system that
 # reads as an optical drive does), read through the accessibility bus and driven with
 # xdotool:
+#   0. the gallery opened while the drive spins up: the main window answers, a progress
+#      window names what is read, Cancel opens nothing, and the next try opens it;
 #   1. a scratched photograph says why in the picture's place, beside its own texts;
 #      a photograph behind a link that leads off the disc counts as missing; the gallery
 #      closes at once while the next photograph's read is stuck on the drive;
@@ -38,7 +40,7 @@ unmount() {
 trap 'if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi; unmount; e2e_cleanup' EXIT
 
 # mount OPTION...: the staged disc through the drive, with a fast transfer so that the
-# test is quick, and the given scratches; the program then starts from the drive.
+# test is quick, and the given options; the program then starts from the drive.
 mount_drive() {
   "$DRIVE_TOOL" --rate 20000000 --seek 0.01 --spin-up 0 "$@" --log "$E2E_DIR/drive.log" "$SOURCE" "$MOUNT" \
     2> "$E2E_DIR/drive.err" &
@@ -130,6 +132,29 @@ for _ in range(200):
 sys.exit("nothing as expected: %s %s" % (command, wanted))
 READ
 read_tree() { timeout 60 "$PY" "$E2E_DIR/read.py" "$(dirname "$0")" "$APP_PID" "$@" || fail "the accessibility tree: $*"; }
+
+# 0. The drive spins down after a second without requests, and takes 4 s to spin up.
+mount_drive --idle 1 --spin-up 4
+start_app
+read_tree main Photos > /dev/null
+sleep 1.5
+started=$(date +%s%N)
+bar_button 219
+read_tree main Exit > /dev/null # the window's thread answers while the drive spins up
+elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
+echo "the main window answered in $elapsed_ms ms while the drive spun up"
+[ "$elapsed_ms" -lt 2000 ] || fail "the main window did not answer while the gallery's files were read ($elapsed_ms ms)"
+read_tree box "Reading statnum.txt from the disc" > "$E2E_DIR/progress.txt"
+cat "$E2E_DIR/progress.txt"
+grep -q "^begin\|^lookup" "$E2E_DIR/drive.log" || true
+xdotool key Escape # the progress window's Cancel
+sleep 5 # the reading ends meanwhile; no gallery opens
+xdotool search --onlyvisible --name "^Photo Gallery\$" >/dev/null 2>&1 && fail "the gallery opened after Cancel"
+bar_button 219
+read_tree picture "Photograph GOOD.JPG" > /dev/null
+xdotool key Escape
+wait_gone "^Photo Gallery\$"
+end_run
 
 # 1. Photographs on a scratched disc. The slow photograph's first read takes 8 s; it is
 # decoded ahead of time (three lines ahead) once A, two lines before it, is chosen.

@@ -241,10 +241,15 @@ struct GalleryView {
     QString next;
 };
 
-// The colour shown once the photograph chosen last is shown or has failed to load.
+// The colour shown once the photograph chosen last is shown or has failed to load;
+// "says why" when the picture area tells why it cannot be shown.
 QString SettledColour(TPhotoForm &window)
 {
-    return PhotoSettles(window) ? ShownColour(window.ui.ImageAspect1) : QStringLiteral("still awaited");
+    if (!PhotoSettles(window))
+        return QStringLiteral("still awaited");
+    if (window.ui.ImageAspect1->Message().startsWith("This photograph cannot be shown: "))
+        return QStringLiteral("says why");
+    return ShownColour(window.ui.ImageAspect1);
 }
 
 GalleryView BrowseGallery(TPhotoForm &window)
@@ -346,15 +351,15 @@ void TestBadDisc::badDisc_data()
     // The photograph under test (the second of three): the first stays shown when it
     // cannot be, and the third shows after it.
     row("photo missing", "", gallery, true, simple("Yikes! File does not exist"), three, "red");
-    row("photo empty", "photo empty", gallery, true, none, three, "red");
+    row("photo empty", "photo empty", gallery, true, none, three, "says why");
     row("photo truncated (shown as far as it goes)", "photo truncated", gallery, true, none, three, "green");
-    row("photo corrupt", "photo corrupt", gallery, true, none, three, "red");
-    row("photo not a JPEG", "photo not a JPEG", gallery, true, none, three, "red");
-    row("photo 12-bit", "photo 12-bit", gallery, true, none, three, "red");
+    row("photo corrupt", "photo corrupt", gallery, true, none, three, "says why");
+    row("photo not a JPEG", "photo not a JPEG", gallery, true, none, three, "says why");
+    row("photo 12-bit", "photo 12-bit", gallery, true, none, three, "says why");
     row("photo CMYK", "photo CMYK", gallery, true, none, three, "green");
-    row("photo claims 65000 x 65000", "photo claims 65000 x 65000", gallery, true, none, three, "red");
+    row("photo claims 65000 x 65000", "photo claims 65000 x 65000", gallery, true, none, three, "says why");
     row("photo a folder", "photo a folder", gallery, true, simple("Yikes! File does not exist"), three, "red");
-    row("photo a PNG named .jpg", "photo a PNG", gallery, true, none, three, "red");
+    row("photo a PNG named .jpg", "photo a PNG", gallery, true, none, three, "says why");
     row("photo named off the disc", "photo off the disc", gallery, true, simple("Yikes! File does not exist"),
         {"RED.JPG", "..\\..\\..\\..\\..\\..\\OUTSIDE.JPG", "BLUE.JPG"}, "red", {}, 32, "disc");
     // Absolute names count as missing; they are not joined to the photo folder.

@@ -59,7 +59,7 @@ template <class W>
 bool OpenUseClose(QAbstractButton *button, const std::function<void(W &)> &use)
 {
     bool seen = false;
-    QTimer::singleShot(0, [&] {
+    const auto whenShown = OnceModalShows([&] {
         auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
         if (!window)
             return;

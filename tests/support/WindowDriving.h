@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // Shows a window and waits until it is on screen.
 void ShowWindow(QWidget &window);
@@ -41,6 +42,24 @@ W *VisibleWindow()
         if (auto *window = qobject_cast<W *>(widget); window && window->isVisible())
             return window;
     return nullptr;
+}
+
+// Runs `act` once, as soon as a modal window is up: the window a main-window button
+// opens, at once or, for the photo gallery, once its files have been read (its progress
+// window does not count). Keep the returned timer until then.
+inline std::unique_ptr<QTimer> OnceModalShows(std::function<void()> act)
+{
+    auto timer = std::make_unique<QTimer>();
+    QTimer *poll = timer.get();
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() == QStringLiteral("GalleryProgress"))
+            return;
+        poll->stop();
+        act();
+    });
+    timer->start(1);
+    return timer;
 }
 
 // Runs RunModal<W>() and, once its window is shown, `act` on it. False when no window of
