@@ -3,11 +3,13 @@
 // photographs of plain colours, and the photographs, on a fixture disc.
 
 #include "FixtureDisc.h"
+#include "MessageBoxCatcher.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QImageWriter>
+#include <QStringList>
 #include <array>
 #include <string>
 
@@ -53,4 +55,13 @@ inline void AddStandardPhotos(FixtureDisc &disc)
     disc.AddFile(kPhotos + "Red.JPG", Jpeg(Qt::red).toStdString());
     disc.AddFile(kPhotos + "green.jpg", Jpeg(Qt::green).toStdString());
     disc.AddFile(kPhotos + "BLUE.jpg", Jpeg(Qt::blue).toStdString());
+}
+
+// The texts of the simple boxes shown, in order.
+inline QStringList YikesBoxes(const MessageBoxCatcher &boxes)
+{
+    QStringList texts;
+    for (const CaughtBox &box : boxes.Boxes())
+        texts << box.text;
+    return texts;
 }

@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "DiscPath.h"
+#include "ProgramFiles.h"
 #include "FixtureDisc.h"
 
 #include <QStringDecoder>
@@ -26,6 +27,7 @@ private slots:
     void setCurrentDirResolvesCase();
     void staysOnDisc_data();
     void staysOnDisc();
+    void programFilesOnTheDisc();
 };
 
 void TestDiscPath::cdRootOf_data()
@@ -233,6 +235,19 @@ void TestDiscPath::staysOnDisc()
     QFETCH(QString, path);
     QFETCH(bool, stays);
     QCOMPARE(StaysOnDisc(path.toStdString()), stays);
+}
+
+// The files read ahead are this process's mapped files below the disc root, each once:
+// here the test program itself, in its build folder.
+void TestDiscPath::programFilesOnTheDisc()
+{
+    const QString executable = QCoreApplication::applicationFilePath();
+    const std::string folder = QFileInfo(executable).absolutePath().toStdString() + "/";
+    const std::vector<std::string> files = MappedFilesUnder(folder);
+    QCOMPARE(std::count(files.begin(), files.end(), executable.toStdString()), 1);
+    for (const std::string &file : files)
+        QVERIFY2(file.starts_with(folder), file.c_str());
+    QVERIFY(MappedFilesUnder("/no/such/disc/").empty());
 }
 
 QTEST_GUILESS_MAIN(TestDiscPath)
