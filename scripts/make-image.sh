@@ -73,7 +73,7 @@ disc="$work/disc"
 cmake -DQCD_STANDALONE_DIR="$disc" ${from:+-DQCD_DISC_CONTENT="$from"} -P "$build/stage-standalone-disc.cmake" \
   > "$work/stage.log" 2>&1 || { cat "$work/stage.log" >&2; die "staging the disc failed"; }
 
-checker="$build/tools/disc-check/quorrin-disc-check"
+checker="$build/disc-check/quorrin-disc-check"
 [ -x "$checker" ] || die "quorrin-disc-check was not built in $build"
 status=0
 "$checker" "$disc" > "$work/check.txt" || status=$?

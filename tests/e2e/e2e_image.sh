@@ -139,7 +139,7 @@ requests_inside "$(realpath "$RR")"
 gallery_then_exit "$(realpath "$RR")"
 
 # The disc check finds the same on the mount as on the folder the image was made from.
-CHECK=$(find "$BUILD/tools/disc-check" -maxdepth 1 -name quorrin-disc-check -type f | head -n 1)
+CHECK=$(find "$BUILD/disc-check" -maxdepth 1 -name quorrin-disc-check -type f | head -n 1)
 "$CMAKE" -DQCD_STANDALONE_DIR="$E2E_DIR/staged" -P "$BUILD/stage-standalone-disc.cmake" > "$E2E_DIR/stage.log" \
   || { cat "$E2E_DIR/stage.log" >&2; fail "staging failed"; }
 status_folder=0 status_mount=0

@@ -5,7 +5,7 @@
 #   bash new_disc.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 SOURCE=$1 BUILD=$2
-CHECK=$BUILD/tools/disc-check/quorrin-disc-check
+CHECK=$BUILD/disc-check/quorrin-disc-check
 export QCD_BUILD_DIR=$BUILD QT_QPA_PLATFORM=offscreen
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT

@@ -1,6 +1,7 @@
 #include "MediumCheck.h"
 
 #include "AnsiText.h"
+#include "DriveCost.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -10,7 +11,10 @@
 #include <map>
 #include <set>
 
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QString Readable(std::string_view bytes, bool *isUtf8)
 {
@@ -151,6 +155,49 @@ void CheckCaseTwins(const std::vector<MediumEntry> &entries, Findings &findings)
     }
 }
 
+// Symbolic links, with where they lead: the program follows a link only where it stays on
+// the disc, and readers without Rock Ridge (Windows) see no links at all.
+void CheckLink(const MediumEntry &entry, Findings &findings)
+{
+    if (!entry.link)
+        return;
+    if (entry.linkTarget.empty())
+        findings.Problem(entry.path, "link-dangling",
+                         QStringLiteral("symbolic link to %1 leads nowhere; the program finds nothing through it")
+                             .arg(Quoted(entry.linkText)));
+    else if (entry.offDisc)
+        findings.Problem(entry.path, "link-off-disc",
+                         QStringLiteral("symbolic link to %1 leads off the disc, to %2; the program never opens "
+                                        "anything through it: copy the file onto the disc instead")
+                             .arg(Quoted(entry.linkText), Quoted(entry.linkTarget)));
+    else
+        findings.Note(entry.path, "symbolic-link",
+                      QStringLiteral("symbolic link to %1; Rock Ridge readers follow it, readers without Rock "
+                                     "Ridge (Windows) do not see it")
+                          .arg(Quoted(entry.linkText)));
+}
+
+// Folders whose first reading keeps a 24x drive busy for long: the gallery waits for it.
+void CheckFolderCost(const std::vector<MediumEntry> &entries, Findings &findings)
+{
+    std::map<std::string, std::pair<std::uintmax_t, std::size_t>> folders; // bytes, entries
+    for (const MediumEntry &entry : entries) {
+        auto &[bytes, count] = folders[Parent(entry.path)];
+        bytes += FolderEntryBytes(LastName(entry.path));
+        ++count;
+    }
+    for (const auto &[folder, cost] : folders) {
+        const double seconds = FolderReadSeconds(cost.first);
+        if (seconds > kSlowFolderSeconds)
+            findings.Note(folder.empty() ? std::string(".") : folder, "folder-slow-to-read",
+                          QStringLiteral("the folder holds %1 entries; its first reading takes about %2 s on a 24x "
+                                         "drive, and the window that needs it waits that long: spread them "
+                                         "over several folders")
+                              .arg(cost.second)
+                              .arg(seconds, 0, 'f', 1));
+    }
+}
+
 // The autostart script, when the program lies at the root to start on its own.
 void CheckAutostart(const std::vector<MediumEntry> &entries, Findings &findings)
 {
@@ -185,13 +232,28 @@ std::vector<MediumEntry> ListMedium(const std::string &root)
     std::vector<MediumEntry> entries;
     std::error_code error;
     const fs::path top(root);
+    char resolved[PATH_MAX];
+    const std::string realRoot = ::realpath(root.c_str(), resolved) ? resolved : root;
     for (auto it = fs::recursive_directory_iterator(top, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+        if (::lstat(it->path().c_str(), &st) != 0)
             continue;
         MediumEntry entry;
         entry.path = it->path().lexically_relative(top).generic_string();
+        if (S_ISLNK(st.st_mode)) {
+            entry.link = true;
+            char text[PATH_MAX];
+            const ssize_t n = ::readlink(it->path().c_str(), text, sizeof text);
+            entry.linkText.assign(text, n > 0 ? std::size_t(n) : 0);
+            if (::realpath(it->path().c_str(), resolved))
+                entry.linkTarget = resolved;
+            entry.offDisc = !entry.linkTarget.empty() && realRoot != "/"
+                && !(entry.linkTarget.compare(0, realRoot.size(), realRoot) == 0
+                     && (entry.linkTarget.size() == realRoot.size() || entry.linkTarget[realRoot.size()] == '/'));
+            entries.push_back(std::move(entry));
+            continue;
+        }
         entry.folder = S_ISDIR(st.st_mode);
         entry.size = entry.folder ? 0 : std::uintmax_t(st.st_size);
         entry.executable = (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
@@ -207,8 +269,10 @@ std::vector<MediumFinding> CheckMedium(const std::vector<MediumEntry> &entries)
     for (const MediumEntry &entry : entries) {
         CheckName(entry, findings);
         CheckPlace(entry, findings);
+        CheckLink(entry, findings);
     }
     CheckCaseTwins(entries, findings);
+    CheckFolderCost(entries, findings);
     CheckAutostart(entries, findings);
     return findings.Take();
 }

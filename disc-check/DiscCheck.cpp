@@ -4,7 +4,9 @@
 #include "Catalogue.h"
 #include "DatabaseFiles.h"
 #include "DiscInstallers.h"
+#include "DiscLookup.h"
 #include "DiscPath.h"
+#include "DriveCost.h"
 #include "ManualFile.h"
 #include "MapProjects.h"
 #include "DiscRoot.h"
@@ -74,26 +76,11 @@ bool IsPictureName(const std::string &name)
     return extension == "JPG" || extension == "JPEG" || extension == "PNG" || extension == "BMP" || extension == "GIF";
 }
 
-// True when every component of a '/' path is a plain name (no "", "." or "..").
-bool PlainComponents(std::string_view path)
-{
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t end = std::min(path.find('/', pos), path.size());
-        const std::string_view part = path.substr(pos, end - pos);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        if (end == path.size())
-            return true;
-        pos = end + 1;
-    }
-}
-
 class Checker
 {
 public:
     Checker(const std::string &root, const DiscCheckOptions &options, DiscCheckResult &result)
-        : m_root(root), m_options(options), m_result(result)
+        : m_root(root), m_lookup(root), m_options(options), m_result(result)
     {
     }
 
@@ -311,7 +298,8 @@ private:
             std::string ansi;
             if (Utf8ToAnsi(relative, ansi))
                 addKey(AnsiUpperCase(ansi));
-            if (IsPictureName(relative))
+            // A link is told as a link (CheckMediumNames), not as a photograph.
+            if (IsPictureName(relative) && !entry.is_symlink(typeError))
                 m_pictures.push_back(relative);
         }
     }
@@ -331,31 +319,34 @@ private:
             const std::string name(m_catalogue.Record(i).FileName);
             const std::size_t line = m_catalogue.RecordLine(i);
             const std::string relative = std::string(PhotoFolder) + name;
-            if (!StaysOnDisc(relative)) {
-                Add(DiscProblem::Photograph, indexPath, line, "photo-outside-disc",
-                    QStringLiteral("photograph %1 lies outside the disc: name it relative to %2")
-                        .arg(Written(i), Shown(PhotoFolder)));
+            // The program's own lookup: as written, in UTF-8, then without regard to
+            // case; links followed, and nothing off the disc.
+            DiscLookup::Found where;
+            if (IsRootedPath(name))
+                where.kind = DiscLookup::Found::OffDisc;
+            else
+                where = m_lookup.Find(relative);
+            if (where.kind == DiscLookup::Found::OffDisc) {
+                if (!where.link.empty()) {
+                    m_linksTold.insert(where.link.substr(std::min(where.link.size(), m_root.size())));
+                    Add(DiscProblem::Photograph, indexPath, line, "photo-link-off-disc",
+                        QStringLiteral("photograph %1 is reached through the symbolic link %2, which leads off "
+                                       "the disc (to %3); the program does not show it")
+                            .arg(Written(i), Readable(where.link.substr(std::min(where.link.size(), m_root.size()))),
+                                 Readable(where.target)));
+                } else
+                    Add(DiscProblem::Photograph, indexPath, line, "photo-outside-disc",
+                        QStringLiteral("photograph %1 lies outside the disc: name it relative to %2")
+                            .arg(Written(i), Shown(PhotoFolder)));
                 continue;
             }
             std::string below = name;
             std::replace(below.begin(), below.end(), '\\', '/');
             std::string found; // the photograph's path below the photo folder, as on disc
-            if (PlainComponents(below)) {
-                // As written, as written in UTF-8, then without regard to case.
-                const auto file = m_files.find(AnsiUpperCase(below));
-                if (m_stored.count(below))
-                    found = below;
-                else if (m_stored.count(AnsiToUtf8(below)))
-                    found = AnsiToUtf8(below);
-                else if (file != m_files.end() && FileExists(CdRoot() + PhotoFolder + file->second))
-                    found = file->second;
-            } else if (FileExists(CdRoot() + relative)) {
-                // A name with "." or ".." parts: the program's own resolution, then its
-                // place below the photo folder.
-                found = fs::path(NativePath(CdRoot() + relative)).lexically_normal()
+            if (where.kind == DiscLookup::Found::File)
+                found = fs::path(where.path).lexically_normal()
                             .lexically_relative(fs::path(m_photoFolder).lexically_normal())
                             .generic_string();
-            }
             if (found.empty()) {
                 const std::string *other = StoredOtherwise(below);
                 if (other) {
@@ -373,8 +364,17 @@ private:
                 continue;
             }
             named.insert(AnsiUpperCase(found));
+            struct stat st {};
+            if (::stat(where.path.c_str(), &st) == 0 && FileReadSeconds(std::uintmax_t(st.st_size)) > kSlowPhotoSeconds)
+                m_result.notices.push_back(
+                    {DiscProblem::Photograph, indexPath, line, QStringLiteral("photo-slow-to-read"),
+                     QStringLiteral("photograph %1 has %2 MB and takes about %3 s to read from a 24x drive; the "
+                                    "gallery waits that long for it: store it smaller")
+                         .arg(Written(i))
+                         .arg(double(st.st_size) / 1e6, 0, 'f', 1)
+                         .arg(FileReadSeconds(std::uintmax_t(st.st_size)), 0, 'f', 1)});
             if (m_options.decode)
-                toLoad.push_back({i, NativePath(CdRoot() + PhotoFolder + found)});
+                toLoad.push_back({i, where.path});
         }
         const std::vector<LoadReport> reports = LoadAll(toLoad);
         for (std::size_t i = 0; i < reports.size(); ++i) {
@@ -488,6 +488,9 @@ private:
         for (MediumFinding &finding : CheckProgram(m_root, entries))
             findings.push_back(std::move(finding));
         for (const MediumFinding &finding : findings) {
+            // A link a photograph's record leads through was told with the record.
+            if (std::strcmp(finding.kind, "link-off-disc") == 0 && m_linksTold.count(finding.path))
+                continue;
             const QString path = Readable(finding.path);
             if (finding.problem)
                 Add(DiscProblem::DiscFile, path, 0, finding.kind, finding.message);
@@ -498,6 +501,7 @@ private:
     }
 
     const std::string m_root;
+    DiscLookup m_lookup; // photographs found as the program finds them
     const DiscCheckOptions m_options;
     DiscCheckResult &m_result;
     PhotoCatalogue m_catalogue;
@@ -509,6 +513,7 @@ private:
     std::set<std::string> m_stored;                       // as on disc
     std::map<QString, std::string> m_loose;               // LooseSpelling -> as on disc
     std::vector<std::string> m_pictures;
+    std::set<std::string> m_linksTold; // links off the disc told with a photograph, below the root
 };
 
 } // namespace

@@ -7,7 +7,7 @@ SOURCE=$1
 # Kinds are written as string literals of lower-case words joined by '-' where a finding
 # is made, such as "photo-missing"; the program's file name is the one such literal
 # that is no kind.
-code=$(grep -ohE '"[a-z0-9]+(-[a-z0-9]+)+"' "$SOURCE"/tools/disc-check/*.cpp | tr -d '"' | grep -vx quorrin-cd | sort -u)
+code=$(grep -ohE '"[a-z0-9]+(-[a-z0-9]+)+"' "$SOURCE"/disc-check/*.cpp | tr -d '"' | grep -vx quorrin-cd | sort -u)
 readme=$(sed -n '/^The JSON `kind` of each finding/,/^$/p' "$SOURCE/README.md" | grep -oE '`[a-z0-9-]+`' | tr -d '`' \
   | grep -vx kind | sort -u)
 [ -n "$readme" ] || { echo "FAIL: the README lists no kinds"; exit 1; }

@@ -26,6 +26,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 void Remove(FixtureDisc &disc, const std::string &relative)
@@ -52,6 +54,10 @@ void Plant(FixtureDisc &disc, const QString &fault)
         AddCleanDisc(disc, kRecords + RecordFor("gone.jpg"));
     else if (fault == "photograph outside the disc")
         AddCleanDisc(disc, kRecords + RecordFor("..\\..\\..\\..\\..\\..\\outside.jpg"));
+    else if (fault == "photograph linked off the disc")
+        AddCleanDisc(disc, kRecords + RecordFor("out.jpg"));
+    else if (fault == "photograph climbing out of a link")
+        AddCleanDisc(disc, kRecords + RecordFor("deep\\..\\..\\outside.jpg"));
     else
         AddCleanDisc(disc);
 
@@ -83,6 +89,25 @@ void Plant(FixtureDisc &disc, const QString &fault)
         disc.AddFile(kPhotos + "Rene\xCC\x81.jpg", Picture("jpeg", Qt::gray));
     } else if (fault.startsWith("no "))
         Remove(disc, fault.mid(3).toStdString());
+
+    // Links, and a picture just outside the disc for them to reach.
+    const std::string outside = disc.Root() + "../";
+    QFile picture(QString::fromStdString(outside + "outside.jpg"));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write(QByteArray::fromStdString(Picture("jpeg", Qt::red)));
+    picture.close();
+    QVERIFY(QDir().mkpath(QString::fromStdString(outside + "a/b")));
+    const auto link = [&disc](const std::string &target, const std::string &relative) {
+        QCOMPARE(::symlink(target.c_str(), (disc.Root() + relative).c_str()), 0);
+    };
+    if (fault == "photograph linked off the disc")
+        link("../../../../../../outside.jpg", kPhotos + "out.jpg");
+    else if (fault == "photograph climbing out of a link")
+        link(outside + "a/b", kPhotos + "deep");
+    else if (fault == "link off the disc")
+        link(outside + "outside.jpg", "readme-link.txt");
+    else if (fault == "dangling link")
+        link("nothing-here.txt", "data/gone.txt");
 }
 
 QString Describe(const std::vector<DiscProblem> &problems)
@@ -131,6 +156,7 @@ private slots:
     void eachFaultReportedOnce_data();
     void eachFaultReportedOnce();
     void unmatchedEntryIsANotice();
+    void photographSlowToRead();
     void namesInEitherSpellingAreFound();
     void medium_data();
     void medium();
@@ -200,6 +226,13 @@ void TestDiscCheck::eachFaultReportedOnce_data()
         DiscProblem::Photograph);
     row("photograph outside the disc", "photograph outside the disc", kIndexPath, 4, "photo-outside-disc",
         DiscProblem::Photograph);
+    row("photograph behind a link off the disc", "photograph linked off the disc", kIndexPath, 4,
+        "photo-link-off-disc", DiscProblem::Photograph);
+    row("photograph climbing out of a linked folder", "photograph climbing out of a link", kIndexPath, 4,
+        "photo-link-off-disc", DiscProblem::Photograph);
+    row("a link off the disc that no record names", "link off the disc", "readme-link.txt", 0, "link-off-disc",
+        DiscProblem::DiscFile);
+    row("a link that leads nowhere", "dangling link", "data/gone.txt", 0, "link-dangling", DiscProblem::DiscFile);
     row("unnamed photograph", "unnamed photograph", photos + "extra/Spare.Gif", 0, "photo-unnamed",
         DiscProblem::Photograph);
     row("photograph only in a spelling the program cannot match", "photograph in decomposed UTF-8", kIndexPath, 4,
@@ -223,7 +256,7 @@ void TestDiscCheck::eachFaultReportedOnce()
     QFETCH(QString, kind);
     QFETCH(int, area);
 
-    FixtureDisc disc;
+    FixtureDisc disc("disc"); // with room beside it for what links reach off the disc
     Plant(disc, fault);
     const DiscCheckResult result = CheckDisc(disc.Root());
     QVERIFY2(result.problems.size() == 1, qPrintable(Describe(result.problems)));
@@ -237,6 +270,26 @@ void TestDiscCheck::eachFaultReportedOnce()
 
     const QByteArray where = path.toUtf8() + (line ? ":" + QByteArray::number(line) : QByteArray()) + ": ";
     QVERIFY2(DiscCheckText(result).startsWith(where), DiscCheckText(result).constData());
+}
+
+// A photograph that a 24x drive reads in more than 2 s (about 7 MB) is noted, not counted.
+void TestDiscCheck::photographSlowToRead()
+{
+    FixtureDisc disc;
+    AddCleanDisc(disc);
+    // The red photograph, followed by padding that no decoder reads: 7.5 MB in all.
+    const std::string red = Picture("jpeg", Qt::red);
+    disc.AddFile(kPhotos + "Red.JPG", red + std::string(7'500'000 - red.size(), '\0'));
+    const DiscCheckResult result = CheckDisc(disc.Root());
+    QVERIFY2(result.problems.empty(), qPrintable(Describe(result.problems)));
+    QStringList notes;
+    for (const DiscProblem &notice : result.notices)
+        if (notice.kind == "photo-slow-to-read")
+            notes << QStringLiteral("%1:%2 %3").arg(notice.path).arg(notice.line).arg(notice.message);
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes[0].startsWith(kIndexPath + ":2 photograph \"red.jpg\" has 7.5 MB and takes "
+                                 "about 2.2 s"),
+             qPrintable(notes[0]));
 }
 
 void TestDiscCheck::unmatchedEntryIsANotice()
@@ -274,20 +327,25 @@ void TestDiscCheck::namesInEitherSpellingAreFound()
 }
 
 // A disc's entries for CheckMedium, one a text: "d:" a folder, "x:" an executable file,
-// "4g:" a file of 4 GiB, "4g-1:" one byte less, else a plain file.
+// "4g:" a file of 4 GiB, "4g-1:" one byte less, "link:" a symbolic link to a file on the
+// disc, "off:" one to a file off it, "nowhere:" one that leads nowhere, else a plain file.
 std::vector<MediumEntry> Entries(const QByteArrayList &lines)
 {
     std::vector<MediumEntry> entries;
     for (const QByteArray &line : lines) {
         MediumEntry entry;
         QByteArray type;
-        for (const char *prefix : {"d", "x", "4g", "4g-1"})
+        for (const char *prefix : {"d", "x", "4g", "4g-1", "link", "off", "nowhere"})
             if (line.startsWith(QByteArray(prefix) + ':'))
                 type = prefix;
         entry.path = line.mid(type.isEmpty() ? 0 : type.size() + 1).toStdString();
         entry.folder = type == "d";
         entry.executable = type == "x";
         entry.size = type == "4g" ? kLevel3FileSize : type == "4g-1" ? kLevel3FileSize - 1 : 1;
+        entry.link = type == "link" || type == "off" || type == "nowhere";
+        entry.linkText = entry.link ? "../target.jpg" : "";
+        entry.linkTarget = type == "link" ? "/disc/target.jpg" : type == "off" ? "/elsewhere/target.jpg" : "";
+        entry.offDisc = type == "off";
         entries.push_back(entry);
     }
     return entries;
@@ -342,6 +400,20 @@ void TestDiscCheck::medium_data()
         << QByteArrayList{"x:quorrin-cd", "autorun.sh"} << QStringList{"problem autorun-not-executable autorun.sh"};
     QTest::newRow("autorun.sh as it should be") << QByteArrayList{"x:quorrin-cd", "x:autorun.sh"} << QStringList{};
     QTest::newRow("content without the program needs no autorun.sh") << QByteArrayList{"data/a.txt"} << QStringList{};
+    QTest::newRow("a link on the disc") << QByteArrayList{"link:data/a.txt"} << QStringList{"note symbolic-link data/a.txt"};
+    QTest::newRow("a link off the disc") << QByteArrayList{"off:data/a.txt"} << QStringList{"problem link-off-disc data/a.txt"};
+    QTest::newRow("a link that leads nowhere")
+        << QByteArrayList{"nowhere:data/a.txt"} << QStringList{"problem link-dangling data/a.txt"};
+    // A 24x drive reads a folder of 20,000 such names in about 0.9 s, one of 30,000 in 1.3 s.
+    const auto folderOf = [](int count) {
+        QByteArrayList entries{"d:photos"};
+        for (int i = 0; i < count; ++i)
+            entries << QStringLiteral("photos/p%1.jpg").arg(i, 5, 10, QLatin1Char('0')).toLatin1();
+        return entries;
+    };
+    QTest::newRow("a folder of 20,000 photographs") << folderOf(20000) << QStringList{};
+    QTest::newRow("a folder of 30,000 photographs")
+        << folderOf(30000) << QStringList{"note folder-slow-to-read photos"};
 }
 
 void TestDiscCheck::medium()

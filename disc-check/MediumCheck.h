@@ -17,6 +17,12 @@ struct MediumEntry {
     bool folder = false;
     std::uintmax_t size = 0;
     bool executable = false; // a run bit is set
+    // A symbolic link: its text, and where it leads with every link resolved ("" when it
+    // leads nowhere); `offDisc` when that place lies outside the disc's root folder.
+    bool link = false;
+    std::string linkText;
+    std::string linkTarget;
+    bool offDisc = false;
 };
 
 struct MediumFinding {
@@ -26,8 +32,8 @@ struct MediumFinding {
     QString message;
 };
 
-// Every file and folder below `root` (ending in '/'), in byte order; symbolic links are
-// not followed.
+// Every file, folder and symbolic link below `root` (ending in '/'), in byte order;
+// links are not followed.
 std::vector<MediumEntry> ListMedium(const std::string &root);
 
 // The findings for a disc's entries, in the order of the entries.
