@@ -89,8 +89,8 @@ struct DiscLookup::Folder {
             const std::string path = Join(real, entry.name);
             unsigned char type = found->d_type;
             struct stat st {};
-            if (type == DT_UNKNOWN)
-                type = ::lstat(path.c_str(), &st) == 0 ? (S_ISLNK(st.st_mode) ? DT_LNK : IFTODT(st.st_mode)) : DT_UNKNOWN;
+            if (type == DT_UNKNOWN && ::lstat(path.c_str(), &st) == 0)
+                type = static_cast<unsigned char>(IFTODT(st.st_mode)); // DT_LNK for a link
             if (type == DT_LNK) {
                 entry.link = true;
                 entry.target = RealPath(path);

@@ -11,7 +11,8 @@
 //     files take longer to read (a marginal spot that the drive reads again and again).
 // Started in the foreground; stopped by unmounting (fusermount3 -u MOUNTPOINT). With --log,
 // each request is written to the log when it is served ("begin" when a read starts
-// waiting, "read" once it is done; "fail" for a scratch).
+// waiting, "read" once it is done; "fail" for a scratch; "spin-up" when the drive spins
+// up), with the seconds it waited, spinning up apart.
 
 #define FUSE_USE_VERSION 35
 
@@ -78,11 +79,15 @@ void Log(const char *what, const char *path, long long offset, long long size, d
     std::fflush(g_drive.log);
 }
 
-// The delay of spinning up, when the drive has been idle; the caller holds the lock.
+// The delay of spinning up, when the drive has been idle (logged as "spin-up"); the
+// caller holds the lock.
 double SpinUpDelay()
 {
     const double idleFor = std::chrono::duration<double>(Clock::now() - g_drive.lastRequest).count();
-    return idleFor > g_drive.idle ? g_drive.spinUp : 0.0;
+    if (idleFor <= g_drive.idle || g_drive.spinUp <= 0)
+        return 0.0;
+    Log("spin-up", "/", 0, 0, g_drive.spinUp);
+    return g_drive.spinUp;
 }
 
 // The folder holding `path` (or the folder itself) is read once: a seek and its entries.
@@ -113,8 +118,9 @@ template <typename Delay, typename Work>
 int Request(const char *what, const char *path, Delay delay, Work work)
 {
     std::lock_guard guard(g_drive.lock);
-    const double waited = SpinUpDelay() + delay();
-    Wait(waited);
+    const double spinUp = SpinUpDelay();
+    const double waited = delay();
+    Wait(spinUp + waited);
     const int result = work();
     g_drive.lastRequest = Clock::now();
     Log(what, path, 0, 0, waited);
@@ -187,7 +193,8 @@ int Open(const char *path, fuse_file_info *info)
 int Read(const char *path, char *buffer, size_t size, off_t offset, fuse_file_info *info)
 {
     std::lock_guard guard(g_drive.lock);
-    double waited = SpinUpDelay();
+    const double spinUp = SpinUpDelay();
+    double waited = 0.0;
     if (g_drive.lastFile != path || g_drive.lastEnd != offset)
         waited += g_drive.seek;
     if (const auto slow = g_drive.slowFiles.find(path); slow != g_drive.slowFiles.end()) {
@@ -198,7 +205,7 @@ int Read(const char *path, char *buffer, size_t size, off_t offset, fuse_file_in
     if (n > 0)
         waited += double(n) / g_drive.rate;
     Log("begin", path, offset, n, waited);
-    Wait(waited);
+    Wait(spinUp + waited);
     g_drive.lastFile = path;
     g_drive.lastEnd = n > 0 ? offset + n : -1;
     g_drive.lastRequest = Clock::now();

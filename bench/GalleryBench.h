@@ -1,0 +1,143 @@
+#pragma once
+// What the gallery benchmarks share: photograph-like pictures, a probe of how long the
+// window's thread does not answer, a watch on the picture area's paints, percentiles.
+
+#include "ImageAspect.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Milliseconds(Clock::duration span)
+{
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+
+// A photograph-like picture: smooth light over the frame, larger shapes and fine grain,
+// so that it compresses about as a camera's photograph does.
+inline QImage FieldPhotograph(QSize size, unsigned seed)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    unsigned noise = seed * 2654435761U + 1;
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        const double v = double(y) / size.height();
+        for (int x = 0; x < size.width(); ++x) {
+            const double u = double(x) / size.width();
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int grain = int(noise % 25) - 12;
+            const double shape = 40 * std::sin(u * 23 + seed) * std::cos(v * 17 - seed);
+            const int r = int(120 + 90 * u + shape) + grain;
+            const int g = int(100 + 80 * v - shape / 2) + grain;
+            const int b = int(150 - 60 * u * v + shape / 3) + grain;
+            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return picture;
+}
+
+// Events posted to the window's thread every 2 ms from another thread: the longest any
+// waited is the longest time the thread did not answer.
+class Probe : public QObject
+{
+public:
+    Probe()
+        : m_thread([this] {
+            while (!m_stop) {
+                QCoreApplication::postEvent(this, new Ping(Clock::now()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        })
+    {
+    }
+    ~Probe() override
+    {
+        m_stop = true;
+        m_thread.join();
+        QCoreApplication::removePostedEvents(this);
+    }
+    void Restart() { m_longest = {}; }
+    Clock::duration Longest() const { return m_longest; }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != kPingType)
+            return QObject::event(event);
+        m_longest = std::max(m_longest, Clock::now() - static_cast<Ping *>(event)->posted);
+        return true;
+    }
+
+private:
+    static constexpr QEvent::Type kPingType = QEvent::Type(QEvent::User + 7);
+    struct Ping : QEvent {
+        explicit Ping(Clock::time_point at)
+            : QEvent(kPingType), posted(at)
+        {
+        }
+        Clock::time_point posted;
+    };
+    std::atomic<bool> m_stop = false;
+    Clock::duration m_longest{};
+    std::thread m_thread;
+};
+
+// When the picture area was last painted, and with which picture.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(TImageAspect *area)
+        : m_area(area)
+    {
+        area->installEventFilter(this);
+    }
+    // Takes the window's events until the picture area has been painted with a picture
+    // other than `before` and `done` holds; the time it was painted.
+    template <class Done>
+    Clock::time_point PaintedOtherThan(qint64 before, Done done)
+    {
+        for (;;) {
+            m_painted = false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (m_painted && m_paintedKey != before && done())
+                return Clock::now(); // the paint has been made and flushed
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            m_painted = true;
+            m_paintedKey = m_area->Picture().cacheKey();
+        }
+        return false;
+    }
+
+private:
+    TImageAspect *m_area;
+    bool m_painted = false;
+    qint64 m_paintedKey = 0;
+};
+
+inline double Percentile(std::vector<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    const auto rank = std::size_t(std::ceil(fraction * double(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+} // namespace bench
