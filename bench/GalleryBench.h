@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -139,5 +141,37 @@ inline double Percentile(std::vector<double> values, double fraction)
     const auto rank = std::size_t(std::ceil(fraction * double(values.size())));
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
+
+// Down held on `list`: the key repeats 30 times a second from another thread, as the
+// display server's repeats come, whether the window's thread takes them or not; `presses`
+// presses, then the release. The time of the last press is kept in `lastPress`.
+class HeldDown
+{
+public:
+    HeldDown(QWidget *list, int presses)
+        : m_thread([this, list, presses] {
+            const Clock::time_point start = Clock::now();
+            for (int repeat = 0; repeat < presses; ++repeat) {
+                std::this_thread::sleep_until(start + std::chrono::microseconds(33'333) * repeat);
+                QCoreApplication::postEvent(list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, {}, repeat > 0));
+                m_lastPress = Clock::now().time_since_epoch().count();
+            }
+            QCoreApplication::postEvent(list, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+        })
+    {
+    }
+    ~HeldDown() { Released(); }
+    // Waits until the key is let go; the time of the last press.
+    Clock::time_point Released()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return Clock::time_point(Clock::duration(m_lastPress.load()));
+    }
+
+private:
+    std::atomic<long long> m_lastPress{};
+    std::thread m_thread;
+};
 
 } // namespace bench

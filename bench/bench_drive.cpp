@@ -232,25 +232,15 @@ void BM_HoldDown(benchmark::State &state)
         Gallery gallery;
         const qint64 before = gallery.ShownKey();
         QWidget *list = gallery.window->ui.jpgListBox;
-        std::atomic<long long> lastRepeat{};
         gallery.probe.Restart();
-        std::thread key([list, &lastRepeat] {
-            const Clock::time_point start = Clock::now();
-            for (int repeat = 0; repeat < kPhotographs - 1; ++repeat) {
-                std::this_thread::sleep_until(start + std::chrono::microseconds(33'333) * repeat);
-                QCoreApplication::postEvent(list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, {}, repeat > 0));
-                lastRepeat = Clock::now().time_since_epoch().count();
-            }
-            QCoreApplication::postEvent(list, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
-        });
+        HeldDown key(list, kPhotographs - 1);
         const TPhotoForm &window = *gallery.window;
         const Clock::time_point painted = gallery.watch->PaintedOtherThan(before, [&window] {
             return window.ui.jpgListBox->ItemIndex() == kPhotographs - 1 && !window.PhotoAwaited()
                 && window.ui.ImageAspect1->accessibleName() == QStringLiteral("Photograph F%1.JPG").arg(kPhotographs - 1);
         });
-        key.join();
         state.counters["stall_ms"] = Milliseconds(gallery.probe.Longest());
-        state.counters["release_ms"] = Milliseconds(painted - Clock::time_point(Clock::duration(lastRepeat.load())));
+        state.counters["release_ms"] = Milliseconds(painted - key.Released());
     }
 }
 
