@@ -31,6 +31,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QThread>
@@ -181,6 +183,15 @@ private:
     QProcess m_process;
 };
 
+// Takes the window's events for `ms` milliseconds as the program's own loop does
+// (QTest::qWait sleeps up to 10 ms at a time between them, which a probe would count).
+void TakeEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The gallery window on the drive, shown, the photograph list focused, its first
 // photograph painted.
 struct Gallery {
@@ -209,15 +220,15 @@ void BM_ReadingPace(benchmark::State &state)
         const Drive drive;
         Gallery gallery;
         std::vector<double> steps;
+        TakeEvents(2500); // the first photograph is looked at
         gallery.probe.Restart();
-        QTest::qWait(2500); // the first photograph is looked at
         for (int line = 1; line <= 12; ++line) {
             const qint64 before = gallery.ShownKey();
             const Clock::time_point pressed = Clock::now();
             QTest::keyClick(gallery.window->ui.jpgListBox, Qt::Key_Down);
             const Clock::time_point painted = gallery.watch->PaintedOtherThan(before, [] { return true; });
             steps.push_back(Milliseconds(painted - pressed));
-            QTest::qWait(std::max(0, 2500 - int(Milliseconds(Clock::now() - pressed))));
+            TakeEvents(std::max(0, 2500 - int(Milliseconds(Clock::now() - pressed))));
         }
         state.counters["p50_ms"] = Percentile(steps, 0.5);
         state.counters["max_ms"] = Percentile(steps, 1.0);
