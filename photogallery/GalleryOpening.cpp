@@ -84,6 +84,7 @@ std::unique_ptr<GalleryContent> ReadGalleryContentWhileWaiting(QWidget *opener)
             progress->setAutoReset(false);
             progress->setAutoClose(false);
             progress->setMinimumDuration(0);
+            progress->setMinimumWidth(340); // room for its title and the longest file name
             progress->show();
         }
         if (progress) {
