@@ -1,21 +1,29 @@
 #pragma once
-// What the gallery benchmarks share: photograph-like pictures, a probe of how long the
-// window's thread does not answer, a watch on the picture area's paints, percentiles.
+// What the gallery benchmarks share: photograph-like pictures written under several
+// names, a probe of how long the window's thread does not answer, a watch on the picture
+// area's paints, the gallery window shown, a held key, percentiles.
 
 #include "ImageAspect.h"
+#include "PhotoGallery.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace bench {
 
@@ -142,6 +150,50 @@ inline double Percentile(std::vector<double> values, double fraction)
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
+// Writes `jpeg` in `folder` as f<file>.jpg, and links it there under the names
+// f<file + distinct>.jpg, f<file + 2 distinct>.jpg, ... below f<total>.jpg: the same
+// picture under several names, a decode (and on a drive, a read) each.
+inline void WriteUnderNames(const QString &folder, const QByteArray &jpeg, int file, int distinct, int total)
+{
+    const QString first = folder + QStringLiteral("f%1.jpg").arg(file);
+    QFile out(first);
+    if (!out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(first));
+    out.close();
+    for (int name = file + distinct; name < total; name += distinct)
+        if (::link(QFile::encodeName(first).constData(),
+                   QFile::encodeName(folder + QStringLiteral("f%1.jpg").arg(name)).constData())
+            != 0)
+            std::fprintf(stderr, "cannot link f%d.jpg\n", name);
+}
+
+// A gallery window made, shown and with its photograph list focused, a probe on its
+// thread and a watch on its picture area.
+struct ShownGallery {
+    ShownGallery()
+    {
+        window = std::make_unique<TPhotoForm>();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            std::fprintf(stderr, "the gallery was not shown\n");
+        window->ui.jpgListBox->setFocus();
+        watch = std::make_unique<PaintWatch>(window->ui.ImageAspect1);
+    }
+    QWidget *List() const { return window->ui.jpgListBox; }
+    qint64 ShownKey() const { return window->ui.ImageAspect1->Picture().cacheKey(); }
+
+    Probe probe;
+    std::unique_ptr<TPhotoForm> window;
+    std::unique_ptr<PaintWatch> watch;
+};
+
+// The last of `count` photographs (named F0.JPG to F<count - 1>.JPG) is chosen and shown.
+inline bool LastPhotographShown(const TPhotoForm &window, int count)
+{
+    return window.ui.jpgListBox->ItemIndex() == count - 1 && !window.PhotoAwaited()
+        && window.ui.ImageAspect1->accessibleName() == QStringLiteral("Photograph F%1.JPG").arg(count - 1);
+}
+
 // Down held on `list`: the key repeats 30 times a second from another thread, as the
 // display server's repeats come, whether the window's thread takes them or not; `presses`
 // presses, then the release. The time of the last press is kept in `lastPress`.
@@ -173,5 +225,23 @@ private:
     std::atomic<long long> m_lastPress{};
     std::thread m_thread;
 };
+
+// Down held through `count` photographs from the first, shown: the longest time the
+// window's thread did not answer, and the time from the key let go to the last photograph
+// painted.
+struct HeldThrough {
+    double stallMs;
+    double releaseMs;
+};
+inline HeldThrough HoldDownThrough(ShownGallery &gallery, int count)
+{
+    const qint64 before = gallery.ShownKey();
+    gallery.probe.Restart();
+    HeldDown key(gallery.List(), count - 1);
+    const TPhotoForm &window = *gallery.window;
+    const Clock::time_point painted =
+        gallery.watch->PaintedOtherThan(before, [&window, count] { return LastPhotographShown(window, count); });
+    return {Milliseconds(gallery.probe.Longest()), Milliseconds(painted - key.Released())};
+}
 
 } // namespace bench

@@ -78,13 +78,7 @@ public:
         for (int file = 0; file < kDistinctFiles; ++file) {
             const QByteArray jpeg = CompressJpeg(FieldPhotograph({4000, 3000}, unsigned(file + 1)));
             m_bytes += jpeg.size();
-            const QString first = photos + QStringLiteral("f%1.jpg").arg(file);
-            Write(first, jpeg);
-            for (int name = file + kDistinctFiles; name < kPhotographs; name += kDistinctFiles)
-                if (::link(QFile::encodeName(first).constData(),
-                           QFile::encodeName(photos + QStringLiteral("f%1.jpg").arg(name)).constData())
-                    != 0)
-                    std::fprintf(stderr, "bench_drive: cannot link f%d.jpg\n", name);
+            WriteUnderNames(photos, jpeg, file, kDistinctFiles, kPhotographs);
         }
         for (int i = kPhotographs; i < kFolderFiles; ++i)
             std::ofstream(QFile::encodeName(photos + QStringLiteral("other_%1.jpg").arg(i)).toStdString());
@@ -192,26 +186,14 @@ void TakeEvents(int ms)
     loop.exec();
 }
 
-// The gallery window on the drive, shown, the photograph list focused, its first
-// photograph painted.
-struct Gallery {
+// The gallery window on the drive, shown, its first photograph painted.
+struct Gallery : ShownGallery {
     Gallery()
     {
-        window = std::make_unique<TPhotoForm>();
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            std::fprintf(stderr, "bench_drive: the gallery was not shown\n");
-        window->ui.jpgListBox->setFocus();
-        watch = std::make_unique<PaintWatch>(window->ui.ImageAspect1);
         while (window->PhotoAwaited())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QTest::qWait(50);
     }
-    qint64 ShownKey() const { return window->ui.ImageAspect1->Picture().cacheKey(); }
-
-    Probe probe;
-    std::unique_ptr<TPhotoForm> window;
-    std::unique_ptr<PaintWatch> watch;
 };
 
 void BM_ReadingPace(benchmark::State &state)
@@ -225,7 +207,7 @@ void BM_ReadingPace(benchmark::State &state)
         for (int line = 1; line <= 12; ++line) {
             const qint64 before = gallery.ShownKey();
             const Clock::time_point pressed = Clock::now();
-            QTest::keyClick(gallery.window->ui.jpgListBox, Qt::Key_Down);
+            QTest::keyClick(gallery.List(), Qt::Key_Down);
             const Clock::time_point painted = gallery.watch->PaintedOtherThan(before, [] { return true; });
             steps.push_back(Milliseconds(painted - pressed));
             TakeEvents(std::max(0, 2500 - int(Milliseconds(Clock::now() - pressed))));
@@ -241,17 +223,9 @@ void BM_HoldDown(benchmark::State &state)
     for (auto _ : state) {
         const Drive drive;
         Gallery gallery;
-        const qint64 before = gallery.ShownKey();
-        QWidget *list = gallery.window->ui.jpgListBox;
-        gallery.probe.Restart();
-        HeldDown key(list, kPhotographs - 1);
-        const TPhotoForm &window = *gallery.window;
-        const Clock::time_point painted = gallery.watch->PaintedOtherThan(before, [&window] {
-            return window.ui.jpgListBox->ItemIndex() == kPhotographs - 1 && !window.PhotoAwaited()
-                && window.ui.ImageAspect1->accessibleName() == QStringLiteral("Photograph F%1.JPG").arg(kPhotographs - 1);
-        });
-        state.counters["stall_ms"] = Milliseconds(gallery.probe.Longest());
-        state.counters["release_ms"] = Milliseconds(painted - key.Released());
+        const HeldThrough held = HoldDownThrough(gallery, kPhotographs);
+        state.counters["stall_ms"] = held.stallMs;
+        state.counters["release_ms"] = held.releaseMs;
     }
 }
 

@@ -69,17 +69,7 @@ public:
         for (int file = 0; file < kDistinctFiles; ++file) {
             const QByteArray jpeg = CompressJpeg(FieldPhotograph(sizes[file % 4], unsigned(file + 1)));
             m_bytes += jpeg.size();
-            const QString first = folder + QStringLiteral("f%1.jpg").arg(file);
-            QFile out(first);
-            if (!out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size())
-                std::fprintf(stderr, "bench_gallery_keys: cannot write %s\n", qPrintable(first));
-            out.close();
-            // The same file under other names: a decode each, as the gallery keeps by name.
-            for (int name = file + kDistinctFiles; name < kPhotographs; name += kDistinctFiles)
-                if (::link(QFile::encodeName(first).constData(),
-                           QFile::encodeName(folder + QStringLiteral("f%1.jpg").arg(name)).constData())
-                    != 0)
-                    std::fprintf(stderr, "bench_gallery_keys: cannot link f%d.jpg\n", name);
+            WriteUnderNames(folder, jpeg, file, kDistinctFiles, kPhotographs);
         }
     }
     double AverageMegabytes() const { return double(m_bytes) / kDistinctFiles / 1e6; }
@@ -97,25 +87,23 @@ void Settle(const TPhotoForm &window, int idleMs)
     QTest::qWait(idleMs);
 }
 
-struct Gallery {
-    explicit Gallery(bool background)
+// The loader's form while it lives; the gallery's own form again after.
+struct LoaderForm {
+    explicit LoaderForm(bool background)
     {
         PictureLoader::SetForm(background ? PictureLoader::Form::Background : PictureLoader::Form::OnCallingThread);
-        window = std::make_unique<TPhotoForm>();
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            std::fprintf(stderr, "bench_gallery_keys: the window was not shown\n");
-        window->ui.jpgListBox->setFocus();
-        watch = std::make_unique<PaintWatch>(window->ui.ImageAspect1);
+    }
+    ~LoaderForm() { PictureLoader::SetForm(PictureLoader::Form::Background); }
+};
+
+// The window in the form asked for (set before it is made), its first photograph shown
+// and the decodes ahead done.
+struct Gallery : LoaderForm, ShownGallery {
+    explicit Gallery(bool background)
+        : LoaderForm(background)
+    {
         Settle(*window, 200);
     }
-    ~Gallery() { PictureLoader::SetForm(PictureLoader::Form::Background); }
-    QWidget *List() const { return window->ui.jpgListBox; }
-    qint64 ShownKey() const { return window->ui.ImageAspect1->Picture().cacheKey(); }
-
-    Probe probe;
-    std::unique_ptr<TPhotoForm> window;
-    std::unique_ptr<PaintWatch> watch;
 };
 
 void BM_StepAtReadingPace(benchmark::State &state)
@@ -144,18 +132,10 @@ void BM_HoldDown(benchmark::State &state)
         // and the decodes under way.
         const long residentBefore = ResetPeakResident() ? ResidentKb() : -1;
         Gallery gallery(state.range(0) != 0);
-        const qint64 before = gallery.ShownKey();
-        QWidget *list = gallery.List();
-        gallery.probe.Restart();
-        HeldDown key(list, kPhotographs - 1);
+        const HeldThrough held = HoldDownThrough(gallery, kPhotographs);
+        state.counters["stall_ms"] = held.stallMs;
+        state.counters["release_ms"] = held.releaseMs;
         const TPhotoForm &window = *gallery.window;
-        const Clock::time_point painted = gallery.watch->PaintedOtherThan(before, [&window] {
-            return window.ui.jpgListBox->ItemIndex() == kPhotographs - 1 && !window.PhotoAwaited()
-                && window.ui.ImageAspect1->accessibleName() == QStringLiteral("Photograph F%1.JPG").arg(kPhotographs - 1);
-        });
-        const Clock::time_point released = key.Released();
-        state.counters["stall_ms"] = Milliseconds(gallery.probe.Longest());
-        state.counters["release_ms"] = Milliseconds(painted - released);
         state.counters["kept"] = double(window.Pictures().KeptCount());
         state.counters["kept_MB"] = double(window.Pictures().KeptBytes()) / 1e6;
         state.counters["stopped"] = double(window.Pictures().Stopped());
