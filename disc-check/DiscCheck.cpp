@@ -137,7 +137,16 @@ private:
         file.read(bytes.data(), std::streamsize(bytes.size()));
         bytes.resize(std::size_t(file.gcount()));
         m_lines = IndexLines(bytes);
-        AddFindings(DiscProblem::PhotoIndex, path, CheckIndexLines(m_catalogue, m_lines));
+        const std::vector<ContentFinding> lineFindings = CheckIndexLines(m_catalogue, m_lines);
+        // A ';' inside a field is told once, as its cause: the fields it shifted are not
+        // told again as values no list reaches, and list entries that the record meant
+        // count as matched.
+        for (const ContentFinding &finding : lineFindings)
+            if (std::string_view(finding.kind) == "separator-in-field") {
+                m_shiftedLines.insert(finding.line);
+                m_intendedRecords.push_back(IntendedValues(m_lines[finding.line - 1]));
+            }
+        AddFindings(DiscProblem::PhotoIndex, path, lineFindings);
         AddFindings(DiscProblem::PhotoIndex, path, CheckUtf8Text(m_lines, true));
         return true;
     }
@@ -194,6 +203,10 @@ private:
         values.reserve(m_catalogue.RecordCount());
         for (std::size_t i = 0; i < m_catalogue.RecordCount(); ++i)
             values.insert(AnsiUpperCase(m_catalogue.Record(i).Field(column)));
+        for (const std::vector<std::vector<std::string>> &intended : m_intendedRecords)
+            if (std::size_t(column) < intended.size())
+                for (const std::string &value : intended[std::size_t(column)])
+                    values.insert(AnsiUpperCase(value));
         return values;
     }
 
@@ -222,9 +235,11 @@ private:
                         Shown(std::string(GalleryFolder) + PhotoCatalogue::ListFiles[std::size_t(list)]),
                         CheckUtf8Text(lists[std::size_t(list)], false));
         }
-        if (m_indexRead)
-            AddFindings(DiscProblem::PhotoIndex, Shown(std::string(GalleryFolder) + PhotoIndexFile),
-                        CheckReachable(m_catalogue, lists, read));
+        if (m_indexRead) {
+            std::vector<ContentFinding> reachable = CheckReachable(m_catalogue, lists, read);
+            std::erase_if(reachable, [this](const ContentFinding &finding) { return m_shiftedLines.count(finding.line) > 0; });
+            AddFindings(DiscProblem::PhotoIndex, Shown(std::string(GalleryFolder) + PhotoIndexFile), reachable);
+        }
     }
 
     void CheckEntries(int list, const std::vector<std::string> &entries)
@@ -507,6 +522,8 @@ private:
     PhotoCatalogue m_catalogue;
     bool m_indexRead = false;
     std::vector<std::string> m_lines; // the index's lines, for names as the author wrote them
+    std::unordered_set<std::size_t> m_shiftedLines; // lines with a ';' inside a field
+    std::vector<std::vector<std::vector<std::string>>> m_intendedRecords; // what their fields meant
     std::map<int, std::unordered_set<std::string>> m_columnValues;
     std::string m_photoFolder;
     std::unordered_map<std::string, std::string> m_files; // upper-cased -> as on disc

@@ -217,6 +217,31 @@ std::vector<ContentFinding> CheckIndexLines(const PhotoCatalogue &catalogue, con
     return findings;
 }
 
+std::vector<std::vector<std::string>> IntendedValues(std::string_view line)
+{
+    const std::vector<std::string_view> parts = SplitAtSeparators(line);
+    if (parts.size() <= std::size_t(tagGEOSTRING::FieldCount))
+        return {};
+    const int field = FieldWithSeparators(parts);
+    if (field < 0)
+        return {};
+    const std::size_t extra = parts.size() - tagGEOSTRING::FieldCount;
+    const auto cut = [](std::size_t f, std::string_view value) {
+        return std::string(f + 1 == std::size_t(tagGEOSTRING::FieldCount) ? value : Trimmed(value));
+    };
+    std::vector<std::vector<std::string>> values(tagGEOSTRING::FieldCount);
+    for (std::size_t f = 0; f < values.size(); ++f) {
+        if (f != std::size_t(field)) {
+            values[f].push_back(cut(f, parts[f < std::size_t(field) ? f : f + extra]));
+            continue;
+        }
+        values[f].push_back(cut(f, Joined(line, parts, f, extra)));
+        for (std::size_t part = f; part <= f + extra; ++part)
+            values[f].push_back(cut(f, Trimmed(parts[part])));
+    }
+    return values;
+}
+
 std::vector<ContentFinding> CheckUtf8Text(const std::vector<std::string> &lines, bool upperCase)
 {
     std::size_t first = 0, count = 0;

@@ -29,6 +29,13 @@ std::vector<std::string> IndexLines(std::string_view bytes);
 // program's reader made (each knows its line through RecordLine).
 std::vector<ContentFinding> CheckIndexLines(const PhotoCatalogue &catalogue, const std::vector<std::string> &lines);
 
+// What each of the twelve fields of a record line with a ';' inside a field may have
+// meant: the fields after the one that holds the extra separators in their places, and
+// for that one the text with its ';' and each piece between them (fields 1 to 11 trimmed
+// of blanks). Empty when the line has no extra separator or the field that holds them
+// cannot be told.
+std::vector<std::vector<std::string>> IntendedValues(std::string_view line);
+
 // The first line of `lines` that holds UTF-8 multi-byte text, told with an example of
 // what the gallery shows for it (upper-cased when `upperCase`); none when no line does.
 std::vector<ContentFinding> CheckUtf8Text(const std::vector<std::string> &lines, bool upperCase);

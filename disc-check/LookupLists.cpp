@@ -130,7 +130,8 @@ int WriteLookupLists(const std::string &discFolder, QByteArray &out, QByteArray 
     if (lists.stopLine) {
         error += relative(indexPath) + ':' + QByteArray::number(qulonglong(lists.stopLine))
                  + ": the gallery stops reading here; the lists hold the " + QByteArray::number(qulonglong(lists.records))
-                 + " records before it (quorrin-disc-check tells what is wrong with the line)\n";
+                 + (lists.records == 1 ? " record" : " records")
+                 + " before it (quorrin-disc-check tells what is wrong with the line)\n";
         return 1;
     }
     return 0;

@@ -16,21 +16,15 @@ std::atomic<std::size_t> g_workersRunning{0};
 // pictures kept (measured by bench_gallery_keys).
 constexpr unsigned kWorkers = 1;
 
-// What a decode came to: the picture, or nothing when it is no longer wanted; `stopped`
-// when the decode was stopped before its end.
-struct Decoded {
-    std::optional<LoadedPicture> loaded;
-    bool stopped = false;
-};
+} // namespace
 
-// The picture decoded and scaled to the size the picture area draws it, in device
-// pixels, the same smooth scale the area would make.
-Decoded Decode(const PictureRequest &request, const std::atomic<bool> &cancel)
+DecodedPicture DecodePicture(const PictureRequest &request, const std::atomic<bool> &cancel)
 {
     const PictureLoad load = LoadPictureFileReport(request.path, request.area, request.devicePixelRatio, &cancel);
     const QImage &decoded = load.image;
+    // A file that failed for a reason of its own has come to its end, flag or not.
     if (cancel.load(std::memory_order_relaxed))
-        return {std::nullopt, decoded.isNull()};
+        return {std::nullopt, !decoded.isNull() || load.cancelled};
     if (decoded.isNull())
         return {LoadedPicture{{}, {}, load.failure}};
     const QSize drawn = FittedSize(decoded.size(), request.area) * request.devicePixelRatio;
@@ -38,11 +32,9 @@ Decoded Decode(const PictureRequest &request, const std::atomic<bool> &cancel)
         return {LoadedPicture{decoded, decoded.size(), {}}};
     QImage scaled = decoded.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (cancel.load(std::memory_order_relaxed))
-        return {};
+        return {std::nullopt, true};
     return {LoadedPicture{std::move(scaled), decoded.size(), {}}};
 }
-
-} // namespace
 
 void PictureLoader::SetForm(Form form)
 {
@@ -167,7 +159,7 @@ void PictureLoader::Work(std::shared_ptr<Shared> shared)
         shared->running.push_back(job);
         lock.unlock();
 
-        const Decoded decoded = Decode(job.request, *job.cancel);
+        const DecodedPicture decoded = DecodePicture(job.request, *job.cancel);
 
         lock.lock();
         shared->running.erase(std::find_if(shared->running.begin(), shared->running.end(),

@@ -36,6 +36,17 @@ struct LoadedPicture {
     std::string failure; // why the picture is null, in plain words
 };
 
+// What one decode came to: the picture at the size the picture area draws it, in device
+// pixels (the same smooth scale the area would make), or its failure; nothing when
+// `cancel` was set before it was done, and then `stopped`, whether the flag stopped the
+// reading or the picture was dropped after it. A file that fails for a reason of its own
+// is not stopped, flag or not.
+struct DecodedPicture {
+    std::optional<LoadedPicture> loaded;
+    bool stopped = false;
+};
+DecodedPicture DecodePicture(const PictureRequest &request, const std::atomic<bool> &cancel);
+
 class PictureLoader : public QObject
 {
     Q_OBJECT
@@ -71,8 +82,9 @@ public:
     bool Awaiting() const { return m_wanted.has_value(); }
     // Decodes are waiting or under way (their pictures may not have been delivered yet).
     bool Busy() const;
-    // How many decodes were stopped before their end because their pictures were no
-    // longer wanted.
+    // How many decodes were stopped because their pictures were no longer wanted: cut
+    // short by their flag, or dropped once read (DecodedPicture's `stopped`); decodes
+    // that failed on their own are not counted.
     std::size_t Stopped() const;
 
     // The pictures kept, and their pixels' bytes.

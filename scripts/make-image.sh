@@ -54,6 +54,7 @@ if [ -n "$from" ]; then
 fi
 image_dir=$(dirname "$image")
 [ -d "$image_dir" ] || die "cannot write $image: $image_dir is not a folder"
+[ -w "$image_dir" ] || die "cannot write $image: $image_dir cannot be written"
 if [ -e "$image" ] || [ -L "$image" ]; then
   [ -f "$image" ] && [ "$(dd if="$image" bs=1 skip=$((16 * 2048 + 574)) count=${#application_id} 2>/dev/null)" = "$application_id" ] \
     || die "$image exists and is not an image this script wrote; not replacing it"

@@ -5,6 +5,8 @@
 # to fill: an index of two example records, their two photographs and seven empty lookup
 # lists. The result passes quorrin-disc-check; stage it with stage-disc.sh --from FOLDER.
 #   bash scripts/new-disc.sh FOLDER
+# The sample disc is the build's own (build/disc) when the build wrote it with the
+# make-disc it has now; otherwise make-disc writes one for the purpose.
 # QCD_BUILD_DIR names another build folder than build/ (make-disc is built there).
 set -euo pipefail
 SCRIPT_NAME=new-disc.sh
@@ -29,13 +31,20 @@ build=$(absolute "${QCD_BUILD_DIR:-build}")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-QT_QPA_PLATFORM=offscreen "$build/tools/make-disc" "$work/disc" > /dev/null
+sample_disc=$build/disc
+if [ ! -d "$sample_disc" ] || [ ! "$build/tools/disc.stamp" -nt "$build/tools/make-disc" ]; then
+  sample_disc=$work/disc
+  "$build/tools/make-disc" "$sample_disc" > /dev/null
+fi
 photos=data/gis_projects/esri/hyperlinks/photos
-sample=("$work/disc/$photos"/*.jpg)
-# The sample without its photo gallery.
+sample=("$sample_disc/$photos"/*.jpg)
+# The sample's content without its photo gallery, and without what the build puts beside
+# the content (the program and the autostart and volume files, which staging adds).
 mkdir "$work/new"
-cp -r "$work/disc/." "$work/new/"
+cp -r "$sample_disc/." "$work/new/"
 rm -rf "${work:?}/new/$photos"
+rm -f "$work/new/quorrin-cd" "$work/new/autorun.sh" "$work/new/autorun.inf" "$work/new/.xdg-volume-info" \
+  "$work/new/.VolumeIcon.png"
 mkdir -p "$work/new/$photos/photo_gallery" "$work/new/$photos/examples"
 
 # Two of the sample's photographs, one in a sub-folder, and their records: invented

@@ -7,6 +7,7 @@
 
 #include "DiscContent.h"
 #include "DiscWriter.h"
+#include "RuntimeFolder.h"
 
 #include <QGuiApplication>
 #include <QHashSeed>
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     QHashSeed::setDeterministicGlobalSeed();
     // Fonts and painting only; no window is ever shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareRuntimeFolder();
     QGuiApplication app(argc, argv);
     try {
         DiscWriter disc(QString::fromLocal8Bit(argv[1]));

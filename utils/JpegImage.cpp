@@ -71,7 +71,7 @@ void StopWhenCancelled(j_common_ptr cinfo)
 {
     const auto *limit = reinterpret_cast<ScanLimit *>(cinfo->progress);
     if (limit->cancel && limit->cancel->load(std::memory_order_relaxed))
-        FailWith(cinfo, "decoding was cancelled");
+        FailWith(cinfo, JpegDecodeOptions::kCancelled);
 }
 
 // Called by libjpeg between passes and rows.

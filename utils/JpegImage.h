@@ -43,6 +43,8 @@ struct JpegDecodeOptions {
     // When given and set (by another thread), the decode stops at its next piece of input
     // or row of output and fails as cancelled.
     const std::atomic<bool> *cancel = nullptr;
+    // The error of a decode stopped by `cancel`.
+    static constexpr const char *kCancelled = "decoding was cancelled";
 };
 
 // Decodes `size` bytes of JPEG data into an RGB image (Format_RGB32). On failure returns

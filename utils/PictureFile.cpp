@@ -184,7 +184,7 @@ QImage LoadWithQt(int fd, const QByteArray &format, const std::atomic<bool> *can
     }
     QImage image = reader.read();
     if (cancel && cancel->load(std::memory_order_relaxed)) {
-        *why = "decoding was cancelled";
+        *why = JpegDecodeOptions::kCancelled;
         return {};
     }
     if (image.isNull())
@@ -220,8 +220,9 @@ PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qre
     std::string why;
     if (extension == "jpg" || extension == "jpeg") {
         load.image = LoadJpeg(file.Fd(), area, devicePixelRatio, cancel, &why, &load.damage);
+        load.cancelled = load.image.isNull() && why == JpegDecodeOptions::kCancelled;
         if (load.image.isNull()) {
-            const std::string format = SniffedFormat(file.Fd());
+            const std::string format = load.cancelled ? std::string() : SniffedFormat(file.Fd());
             load.failure = format.empty() ? why : "it is a " + format + " picture under a ." + extension + " name";
         }
         return load;
@@ -229,6 +230,7 @@ PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qre
     load.image = InSrgb(LoadWithQt(file.Fd(), QByteArray::fromStdString(extension), cancel, &why), area, devicePixelRatio);
     if (load.image.isNull())
         load.failure = why.empty() ? std::string("the picture reader refused it") : why;
+    load.cancelled = load.image.isNull() && why == JpegDecodeOptions::kCancelled;
     return load;
 }
 

@@ -370,6 +370,20 @@ void TestDiscCheck::medium_data()
     QTest::newRow("Rock Ridge name over 255 bytes")
         << QByteArrayList{QByteArray(256, 'r')}
         << QStringList{"problem name-too-long " + QByteArray(256, 'r'), "problem joliet-path-too-long " + QByteArray(256, 'r')};
+    // At the limits in letters of more than one byte: Rock Ridge counts bytes (255 held),
+    // Joliet counts UTF-16 units.
+    const QByteArray euro = "\xE2\x82\xAC";
+    QTest::newRow("Rock Ridge name of 255 bytes in 85 letters")
+        << QByteArrayList{euro.repeated(85)} << QStringList{"problem joliet-name-too-long " + euro.repeated(85)};
+    QTest::newRow("Rock Ridge name of 256 bytes in 86 letters")
+        << QByteArrayList{euro.repeated(85) + "a"} << QStringList{"problem name-too-long " + euro.repeated(85) + "a"};
+    const QByteArray eAcute = "\xC3\xA9", accentedFolder = eAcute.repeated(59);
+    const QByteArray accentedPath = accentedFolder + '/' + accentedFolder + '/' + accentedFolder + '/';
+    QTest::newRow("Joliet path of 240 letters in 473 bytes")
+        << QByteArrayList{accentedPath + eAcute.repeated(56) + ".jpg"} << QStringList{};
+    QTest::newRow("Joliet path of 241 letters")
+        << QByteArrayList{accentedPath + eAcute.repeated(57) + ".jpg"}
+        << QStringList{"problem joliet-path-too-long " + accentedPath + eAcute.repeated(57) + ".jpg"};
     for (const char *c : {"*", ":", ";", "?", "\\", "\x01", "\x1F"}) {
         const QByteArray name = QByteArray("a") + c + "b.jpg";
         QTest::addRow("Joliet forbids %s", QByteArray(c).toHex().constData())
@@ -557,12 +571,10 @@ void TestDiscCheck::recordsOfABadIndex()
     QVERIFY2(run.err.split('\n').contains("Token not found in \"photo_gallery.txt\", line 4."), run.err.constData());
 }
 
+// The build's sample disc, as the build wrote it (with the program at its root).
 void TestDiscCheck::sampleDiscIsClean()
 {
-    QTemporaryDir dir;
-    const Run generated = RunProgram(QStringLiteral(MAKE_DISC_PATH), {dir.path()}, 180000);
-    QCOMPARE(generated.exitCode, 0);
-    const Run run = RunChecker({QStringLiteral("--format"), QStringLiteral("json"), dir.path()});
+    const Run run = RunChecker({QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral(SAMPLE_DISC_DIR)});
     const QJsonObject report = QJsonDocument::fromJson(run.out).object();
     QStringList problems;
     for (const QJsonValue &problem : report.value("problems").toArray())

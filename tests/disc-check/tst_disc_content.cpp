@@ -188,6 +188,15 @@ void TestDiscContent::findings()
     QVERIFY2(!match->message.contains(QLatin1String("kind ")), qPrintable(match->message));
     // The planted fault is the one problem.
     QVERIFY2(result.problems.size() == (problem ? 1u : 0u), qPrintable(Describe(result)));
+    // A ';' inside a field is told once, as the cause: not again as the values it shifted
+    // at its line, nor as list entries that the record meant matching nothing.
+    if (kind == "separator-in-field") {
+        for (const DiscProblem &note : result.notices)
+            QVERIFY2(note.path != path || note.line != std::size_t(line), qPrintable(Describe(result)));
+        FixtureDisc clean;
+        AddCleanDisc(clean);
+        QVERIFY2(result.notices.size() == CheckDisc(clean.Root()).notices.size(), qPrintable(Describe(result)));
+    }
 }
 
 void TestDiscContent::standaloneDiscWithEverything()

@@ -1,6 +1,6 @@
 // The lookup lists made from the photo index: which values a list gets, spelled how, in
-// which order; and that writing them to a disc changes nothing but the seven list files
-// and gives the same bytes a second time.
+// which order; and that writing them to a disc changes nothing but the seven list files,
+// and a second time writes nothing at all; an index the gallery stops reading part-way.
 
 #include "DiscCheckFixture.h"
 #include "DiscRoot.h"
@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include <map>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,17 +26,40 @@ QByteArray Line(const QByteArray &station, const QByteArray &unitName = "U", con
     return "a.jpg;" + station + ";mu;" + unitName + ";te;Desc.;" + photographer + ";0;0;0;st;" + surficial + "\r\n";
 }
 
-// Every file under `root` with its bytes and permissions.
-std::map<QString, std::pair<QByteArray, int>> Snapshot(const std::string &root)
+// A file as a second writing would change it: its bytes, its permissions, and the file
+// itself (a file replaced by a new one has another inode, one written over another
+// modification time).
+struct FileState {
+    QByteArray bytes;
+    int permissions = 0;
+    ino_t inode = 0;
+    std::int64_t modified = 0; // nanoseconds
+    bool operator==(const FileState &) const = default;
+};
+
+// Every file under `root`.
+std::map<QString, FileState> Snapshot(const std::string &root)
 {
-    std::map<QString, std::pair<QByteArray, int>> files;
+    std::map<QString, FileState> files;
     QDirIterator it(QString::fromStdString(root), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         file.open(QIODevice::ReadOnly);
-        files[it.filePath()] = {file.readAll(), int(file.permissions())};
+        struct stat info {};
+        ::stat(QFile::encodeName(it.filePath()).constData(), &info);
+        files[it.filePath()] = {file.readAll(), int(file.permissions()), info.st_ino,
+                                std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
     }
     return files;
+}
+
+// The bytes of each file in `files`.
+std::map<QString, QByteArray> Bytes(const std::map<QString, FileState> &files)
+{
+    std::map<QString, QByteArray> bytes;
+    for (const auto &file : files)
+        bytes[file.first] = file.second.bytes;
+    return bytes;
 }
 
 } // namespace
@@ -121,9 +146,9 @@ private slots:
         const auto first = Snapshot(disc.Root());
         QCOMPARE(first.size(), before.size());
         const QString gallery = QString::fromStdString(disc.Root() + kGallery);
-        QCOMPARE(first.at(gallery + "STATNUM.TXT").first, QByteArray("st-1\r\n"));
-        QCOMPARE(first.at(gallery + "surficial.txt").first, QByteArray("till\r\nSand\r\n"));
-        QCOMPARE(first.at(gallery + "photographers.txt").first, QByteArray("Ann\r\nBo\r\n"));
+        QCOMPARE(first.at(gallery + "STATNUM.TXT").bytes, QByteArray("st-1\r\n"));
+        QCOMPARE(first.at(gallery + "surficial.txt").bytes, QByteArray("till\r\nSand\r\n"));
+        QCOMPARE(first.at(gallery + "photographers.txt").bytes, QByteArray("Ann\r\nBo\r\n"));
         for (const auto &entry : first) {
             // Named here: clang 14 cannot capture a structured binding in a lambda.
             const auto &path = entry.first;
@@ -135,15 +160,39 @@ private slots:
                 QVERIFY2(before.at(path) == bytes, qPrintable(path));
         }
 
+        // Nothing is written again: every file the same file, not only the same bytes.
         out.clear();
         QCOMPARE(WriteLookupLists(disc.Root(), out, error), 0);
-        QCOMPARE(Snapshot(disc.Root()), first);
+        const auto second = Snapshot(disc.Root());
+        for (const auto &entry : first)
+            QVERIFY2(second.at(entry.first) == entry.second, qPrintable(entry.first + " was written again"));
+        QCOMPARE(second.size(), first.size());
         QCOMPARE(out.count("unchanged"), 7);
 
         const DiscRootOverride root(disc.Root()); // the writing put CdRoot() back
         PhotoCatalogue catalogue;
         catalogue.LoadLookupLists();
         QCOMPARE(catalogue.Lookup(PhotoCatalogue::MapUnitList), (std::vector<std::string>{"mPv", "Tk"}));
+    }
+
+    // An index with a blank line: the lists hold the records before it, and the run says
+    // so with status 1, naming the line, so that an author does not take them for all.
+    void indexStoppedPartWay()
+    {
+        FixtureDisc disc;
+        AddCleanDisc(disc, "red.jpg;st-1;mPv;Blue Lake;North;Red.;Ann;0;0;1;fold;till\r\n"
+                           "\r\n"
+                           "sub\\green.png;ST-2;Tk;Red Hill;South;Green.;Bo;1;0;0;fault;Sand\r\n");
+        QByteArray out, error;
+        QCOMPARE(WriteLookupLists(disc.Root(), out, error), 1);
+        QVERIFY2(error.contains("photo_gallery.txt:3: the gallery stops reading here; the lists hold the 1 record before "
+                                "it (quorrin-disc-check tells"),
+                 error.constData());
+        const auto files = Bytes(Snapshot(disc.Root()));
+        const QString gallery = QString::fromStdString(disc.Root() + kGallery);
+        QCOMPARE(files.at(gallery + "statnum.txt"), QByteArray("st-1\r\n"));
+        QCOMPARE(files.at(gallery + "photographers.txt"), QByteArray("Ann\r\n"));
+        QCOMPARE(out.count("written"), 7);
     }
 
     // A disc without its index gets nothing written.

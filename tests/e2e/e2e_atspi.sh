@@ -51,23 +51,32 @@ wait_gone "^Databases - Browse Field Data\$"
 
 bar_button 219
 photo=$(wait_window "^Photo Gallery\$")
-# Prints the unit line's name and its labels, and the picture's name and description,
-# with the first line of the description box for comparison.
+# Prints the unit line's name, the picture's name and description, and the first line of
+# the description box, once they read as expected: the texts come with the photograph,
+# which is decoded in the background, so they are read again until then (30 s at most),
+# each time from a fresh walk of the tree; the last reading is printed either way.
 timeout 60 "$PY" - "$(dirname "$0")" > "$E2E_DIR/photo.txt" <<'READ'
 import sys
+import time
 sys.path.insert(0, sys.argv[1])
 import pyatspi
 from atspi_tree import find, labels_of, wait_window
 
-window = wait_window("Photo Gallery")
-picture = find(window, lambda n: n.getRole() == pyatspi.ROLE_IMAGE)
-unit = find(window, lambda n: n.getRole() == pyatspi.ROLE_LABEL and "Unit:" in labels_of(n))
-memo = find(window, lambda n: n.name == "Description")
-text = memo.queryText().getText(0, -1) if memo is not None else ""
-print("unit|%s" % (unit.name if unit is not None else "<none>"))
-print("picture|%s" % (picture.name if picture is not None else "<none>"))
-print("description|%s" % (picture.description if picture is not None else "<none>"))
-print("memo|%s" % text.split("\n")[0])
+expected = ["unit|BLUE LAKE (MPV)", "picture|Photograph RED.JPG", "description|RED OUTCROP.", "memo|RED OUTCROP."]
+for attempt in range(150):
+    window = wait_window("Photo Gallery")
+    picture = find(window, lambda n: n.getRole() == pyatspi.ROLE_IMAGE)
+    unit = find(window, lambda n: n.getRole() == pyatspi.ROLE_LABEL and "Unit:" in labels_of(n))
+    memo = find(window, lambda n: n.name == "Description")
+    text = memo.queryText().getText(0, -1) if memo is not None else ""
+    read = ["unit|%s" % (unit.name if unit is not None else "<none>"),
+            "picture|%s" % (picture.name if picture is not None else "<none>"),
+            "description|%s" % (picture.description if picture is not None else "<none>"),
+            "memo|%s" % text.split("\n")[0]]
+    if read == expected:
+        break
+    time.sleep(0.2)
+print("\n".join(read))
 READ
 cat "$E2E_DIR/photo.txt"
 grep -qx "unit|BLUE LAKE (MPV)" "$E2E_DIR/photo.txt" || fail "unit line: $(cat "$E2E_DIR/photo.txt")"

@@ -4,8 +4,8 @@
 # through its autostart script from the mount: the main window shows, every desktop
 # request names a file inside the mount, the gallery shows a photograph, Exit gives 0,
 # nothing is written on the medium, and the disc check finds on the mount what it finds
-# on the folder. Then the same from an image with only its Joliet tree (no run bits),
-# whose autostart script is started through sh.
+# on the folder. Then the same from the image's Joliet tree alone (no run bits), written
+# as an image of its own, whose autostart script is started through sh.
 # Arguments: the source folder, the build folder, cmake.
 source "$(dirname "$0")/e2e_lib.sh"
 SOURCE=$1 BUILD=$2 CMAKE=$3
@@ -149,10 +149,18 @@ status_folder=0 status_mount=0
   || fail "the disc check differs on the mount: $(diff "$E2E_DIR/check-folder.txt" "$E2E_DIR/check-mount.txt")"
 
 # The same disc with only its Joliet tree, as Windows and a plain Joliet mount read it:
-# no run bits, so the autostart script is started through sh, as the desktop's autostart
-# does; the program and its Qt still come from the disc.
-xorriso -report_about FAILURE -outdev "stdio:$E2E_DIR/joliet.iso" -rockridge off -joliet on -map "$RR" / \
-  -commit > "$E2E_DIR/joliet.log" 2>&1 || { cat "$E2E_DIR/joliet.log" >&2; fail "the Joliet-only image could not be written"; }
+# the image's own Joliet tree, loaded without its Rock Ridge entries, written again
+# without them. No run bits, so the autostart script is started through sh, as the
+# desktop's autostart does; the program and its Qt still come from the disc.
+xorriso -read_fs norock -indev "$E2E_DIR/disc.iso" -find / -type f > "$E2E_DIR/joliet.list" 2> "$E2E_DIR/joliet.log" \
+  || { cat "$E2E_DIR/joliet.log" >&2; fail "the image's Joliet tree could not be read"; }
+for file in /quorrin-cd /autorun.sh /lib/libQt6Core.so.6 /lib/plugins/platforms/libqxcb.so \
+            /data/gis_projects/esri/hyperlinks/photos/photo_gallery/photo_gallery.txt; do
+  grep -qx "'$file'" "$E2E_DIR/joliet.list" || fail "the image's Joliet tree lacks $file"
+done
+xorriso -report_about FAILURE -read_fs norock -indev "$E2E_DIR/disc.iso" -outdev "stdio:$E2E_DIR/joliet.iso" \
+  -rockridge off -joliet on -changes_pending yes -commit > "$E2E_DIR/joliet.log" 2>&1 \
+  || { cat "$E2E_DIR/joliet.log" >&2; fail "the Joliet-only image could not be written"; }
 JOLIET="$E2E_DIR/joliet"
 mount_image "$E2E_DIR/joliet.iso" "$JOLIET"
 [[ "$(stat -c %A "$JOLIET/quorrin-cd")" != *x* ]] || fail "the Joliet-only mount shows run bits; this case tests nothing"

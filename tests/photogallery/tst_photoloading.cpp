@@ -14,6 +14,7 @@
 #include "PhotoWaiting.h"
 #include "PictureFile.h"
 #include "PictureLoader.h"
+#include "ProcessUsage.h"
 #include "WindowDriving.h"
 
 #include <QFileInfo>
@@ -104,6 +105,8 @@ private slots:
     void decodeNoLongerWantedStops();
     void loadingStoppedByItsFlag_data();
     void loadingStoppedByItsFlag();
+    void stoppedDecodesCounted_data();
+    void stoppedDecodesCounted();
     void decodeStoppedMidway_data();
     void decodeStoppedMidway();
 };
@@ -462,13 +465,15 @@ void TestPhotoLoading::decodeNoLongerWantedStops()
 }
 
 // Loading a picture file stops as a failure when its cancel flag is set, for JPEG files
-// and for the formats Qt reads.
+// and for the formats Qt reads, and stops reading the file: of a file of several
+// megabytes, less than a quarter is read.
 void TestPhotoLoading::loadingStoppedByItsFlag_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("JPEG") << "a.jpg" << CompressJpeg(PlainPicture(Qt::red, {640, 480}));
-    QTest::newRow("PNG") << "a.png" << PngFile(PlainPicture(Qt::red, {640, 480}));
+    const QImage grain = GrainPicture({1200, 900});
+    QTest::newRow("JPEG") << "a.jpg" << CompressJpeg(grain);
+    QTest::newRow("PNG") << "a.png" << PngFile(grain);
 }
 
 void TestPhotoLoading::loadingStoppedByItsFlag()
@@ -484,9 +489,48 @@ void TestPhotoLoading::loadingStoppedByItsFlag()
     const std::string path = file.fileName().toStdString();
     QVERIFY(!LoadPictureFile(path, {489, 393}, 1.0, &cancel).isNull());
     cancel = true;
+    const long long readBefore = BytesReadSoFar();
     const PictureLoad stopped = LoadPictureFileReport(path, {489, 393}, 1.0, &cancel);
+    const long long read = BytesReadSoFar() - readBefore;
     QVERIFY(stopped.image.isNull());
     QCOMPARE(stopped.failure, std::string("decoding was cancelled"));
+    QVERIFY(readBefore >= 0);
+    QVERIFY2(read < content.size() / 4, qPrintable(QStringLiteral("%1 of %2 bytes read").arg(read).arg(content.size())));
+}
+
+// A decode counts as stopped when its flag cut it short, not when its file failed on its
+// own while the flag was set: the loader's count of stopped decodes is exact.
+void TestPhotoLoading::stoppedDecodesCounted_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("a photograph") << true << false << false << true;
+    QTest::newRow("a photograph, its flag set") << true << true << true << false;
+    QTest::newRow("a missing file") << false << false << false << true;
+    QTest::newRow("a missing file, its flag set") << false << true << false << false;
+}
+
+void TestPhotoLoading::stoppedDecodesCounted()
+{
+    QFETCH(bool, present);
+    QFETCH(bool, flag);
+    QFETCH(bool, stopped);
+    QFETCH(bool, delivered);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("a.jpg");
+    if (present) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(CompressJpeg(PlainPicture(Qt::red, {640, 480})));
+    }
+    const std::atomic<bool> cancel = flag;
+    const DecodedPicture decoded = DecodePicture({path.toStdString(), {489, 393}, 1.0}, cancel);
+    QCOMPARE(decoded.stopped, stopped);
+    QCOMPARE(decoded.loaded.has_value(), delivered);
+    if (delivered)
+        QCOMPARE(decoded.loaded->picture.isNull(), !present);
 }
 
 // A JPEG decode reading from a file that is still arriving stops at its next piece once

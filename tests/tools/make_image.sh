@@ -4,7 +4,8 @@
 # is never changed; a folder whose check finds a problem is refused unless --force; bad
 # input gives one line and a non-zero status and overwrites nothing; a target that cannot
 # be written (read-only, full) is reported and leaves no half-written image.
-# Arguments: the source folder, the build folder (its sample disc is the author's content).
+# Arguments: the source folder, the build folder (its new-disc template, with its lookup
+# lists made, is the author's content).
 set -euo pipefail
 SOURCE=$1 BUILD=$2
 WORK=$(mktemp -d)
@@ -26,10 +27,11 @@ refused() {
 # fingerprint FOLDER: every file's path, mode and content.
 fingerprint() { (cd "$1" && find . -printf '%p %m %s\n' | sort && find . -type f -print0 | sort -z | xargs -0 sha1sum); }
 
-# An author's content folder: the sample disc's content, without the program.
+# An author's content folder: a new disc as new-disc.sh starts it, with its lookup lists
+# made, and a file of the author's own.
 AUTHOR="$WORK/my disc"
-cp -r "$BUILD/disc" "$AUTHOR"
-rm -f "$AUTHOR/quorrin-cd"
+QCD_BUILD_DIR="$BUILD" bash "$SOURCE/scripts/new-disc.sh" "$AUTHOR" > /dev/null || fail "new-disc.sh failed"
+"$BUILD/disc-check/quorrin-disc-check" --write-lists "$AUTHOR" > /dev/null || fail "--write-lists failed"
 echo "our own notes" > "$AUTHOR/field notes.txt"   # not on the sample disc
 fingerprint "$AUTHOR" > "$WORK/author.before"
 
@@ -59,9 +61,12 @@ for attempt in 1 2; do
 done
 xorriso -indev "$WORK/mine.iso" -pvd_info 2>/dev/null | grep -q "^Volume Id *: FIELD_2026\$" || fail "volume name not set"
 listing=$(xorriso -indev "$WORK/mine.iso" -find / -type f 2>/dev/null)
+# The Joliet tree read on its own, as Windows reads the disc: the same long names.
+joliet=$(xorriso -read_fs norock -indev "$WORK/mine.iso" -find / -type f 2>/dev/null)
 for file in /quorrin-cd /autorun.sh /qt.conf /lib/libQt6Core.so.6 /cd_manual.pdf "/field notes.txt" \
             /data/gis_projects/esri/hyperlinks/photos/photo_gallery/photo_gallery.txt; do
   grep -qx "'$file'" <<< "$listing" || fail "the image lacks $file"
+  grep -qx "'$file'" <<< "$joliet" || fail "the image's Joliet tree lacks $file"
 done
 
 # A folder whose check finds a problem: refused with the check's report, no image; made

@@ -1,7 +1,7 @@
 // The sample-disc generator: every file the program opens is there under its
 // exact name, the PDFs are real PDFs, the texts have DOS line ends, the photo
-// gallery's photographs are real, varied JPEG pictures, and two runs give the
-// same bytes.
+// gallery's photographs are real, varied JPEG pictures, and two runs (this test's
+// and the build's) give the same bytes.
 
 #include "Catalogue.h"
 
@@ -28,10 +28,15 @@ namespace {
 
 QString generator() { return QStringLiteral(MAKE_DISC_PATH); }
 
-// Runs the generator; returns its exit code, or -1 when it did not finish.
+// Runs the generator as from a plain shell (no display, no platform chosen, no runtime
+// folder named); returns its exit code, or -1 when it did not finish.
 int runGenerator(const QStringList &args, QByteArray *errors = nullptr)
 {
     QProcess p;
+    QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR", "QT_LOGGING_RULES"})
+        plain.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(plain);
     p.start(generator(), args);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
         return -1;
@@ -210,13 +215,16 @@ private:
     QString disc_;
 };
 
+// The generator runs once here; the build's own sample disc, which the build wrote with
+// the same generator, is the second run.
 void TestMakeDisc::initTestCase()
 {
     QVERIFY(dir_.isValid());
     disc_ = dir_.filePath(QStringLiteral("disc"));
     QByteArray errors;
     QCOMPARE(runGenerator({disc_}, &errors), 0);
-    QVERIFY2(!errors.contains("make-disc:"), errors.constData());
+    // It starts as quietly as the other programs: nothing on standard error.
+    QVERIFY2(errors.isEmpty(), errors.constData());
 }
 
 void TestMakeDisc::fileExistsWithExactName_data()
@@ -464,8 +472,7 @@ void TestMakeDisc::photosSpanSizesAndEncodings()
 
 void TestMakeDisc::secondRunGivesSameBytes()
 {
-    const QString again = dir_.filePath(QStringLiteral("again"));
-    QCOMPARE(runGenerator({again}), 0);
+    const QString again = QStringLiteral(SAMPLE_DISC_DIR);
     for (const QString &f : expectedFiles()) {
         const QByteArray first = readAll(QDir(disc_).filePath(local(f)));
         const QByteArray second = readAll(QDir(again).filePath(local(f)));

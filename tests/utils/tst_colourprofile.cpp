@@ -1,7 +1,8 @@
 // Photographs with an embedded ICC profile are drawn in their true colours: the profiles
 // are made here with lcms2 (matrix, table, grey and CMYK ones), the photographs are the
 // same sRGB colour patches stored in each profile's colours, and what the gallery's
-// loader draws must match the sRGB original within a mean CIEDE2000 difference of 2.
+// loader draws must match the sRGB original within a mean CIEDE2000 difference of 2;
+// with the perceptual intent, which profiles with a table for each intent tell apart.
 
 #include "ColourProfile.h"
 #include "JpegImage.h"
@@ -58,32 +59,43 @@ ProfilePtr ProPhoto()
     return MatrixProfile({{0.7347, 0.2653, 1}, {0.1596, 0.8404, 1}, {0.0366, 0.0001, 1}}, {0.3457, 0.3585, 1}, 1.8);
 }
 
-// A table profile (AToB0 only, device values to Lab) of `channels` inputs in `space`,
-// sampled from `toLab` on a grid of `points` a side.
-ProfilePtr TableProfile(cmsColorSpaceSignature space, int channels, int points,
-                        const std::function<cmsCIELab(const double *device)> &toLab)
+using ToLab = std::function<cmsCIELab(const double *device)>;
+
+// A table profile (device values to Lab) of `channels` inputs in `space`, sampled from
+// `toLab` on a grid of `points` a side: its perceptual table (AToB0), the one every
+// intent uses when it is alone. With `otherIntents`, the colorimetric (AToB1) and
+// saturation (AToB2) tables are sampled from that instead.
+ProfilePtr TableProfile(cmsColorSpaceSignature space, int channels, int points, const ToLab &toLab,
+                        const ToLab &otherIntents = {})
 {
     cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
     cmsSetProfileVersion(profile, 2.4); // a table of 16-bit entries (lut16Type)
     cmsSetDeviceClass(profile, cmsSigOutputClass);
     cmsSetColorSpace(profile, space);
     cmsSetPCS(profile, cmsSigLabData);
-    cmsPipeline *lut = cmsPipelineAlloc(nullptr, cmsUInt32Number(channels), 3);
-    cmsStage *table = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(points), cmsUInt32Number(channels), 3, nullptr);
-    auto sample = [](const cmsUInt16Number in[], cmsUInt16Number out[], void *cargo) -> cmsInt32Number {
-        const auto &context = *static_cast<std::pair<int, const std::function<cmsCIELab(const double *)> *> *>(cargo);
-        double device[4];
-        for (int i = 0; i < context.first; ++i)
-            device[i] = in[i] / 65535.0;
-        const cmsCIELab lab = (*context.second)(device);
-        cmsFloat2LabEncoded(out, &lab);
-        return TRUE;
+    const auto writeTable = [&](cmsTagSignature tag, const ToLab &mapping) {
+        cmsPipeline *lut = cmsPipelineAlloc(nullptr, cmsUInt32Number(channels), 3);
+        cmsStage *table = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(points), cmsUInt32Number(channels), 3, nullptr);
+        auto sample = [](const cmsUInt16Number in[], cmsUInt16Number out[], void *cargo) -> cmsInt32Number {
+            const auto &context = *static_cast<std::pair<int, const ToLab *> *>(cargo);
+            double device[4];
+            for (int i = 0; i < context.first; ++i)
+                device[i] = in[i] / 65535.0;
+            const cmsCIELab lab = (*context.second)(device);
+            cmsFloat2LabEncoded(out, &lab);
+            return TRUE;
+        };
+        std::pair<int, const ToLab *> cargo{channels, &mapping};
+        cmsStageSampleCLut16bit(table, sample, &cargo, 0);
+        cmsPipelineInsertStage(lut, cmsAT_END, table);
+        cmsWriteTag(profile, tag, lut);
+        cmsPipelineFree(lut);
     };
-    std::pair<int, const std::function<cmsCIELab(const double *)> *> cargo{channels, &toLab};
-    cmsStageSampleCLut16bit(table, sample, &cargo, 0);
-    cmsPipelineInsertStage(lut, cmsAT_END, table);
-    cmsWriteTag(profile, cmsSigAToB0Tag, lut);
-    cmsPipelineFree(lut);
+    writeTable(cmsSigAToB0Tag, toLab);
+    if (otherIntents) {
+        writeTable(cmsSigAToB1Tag, otherIntents);
+        writeTable(cmsSigAToB2Tag, otherIntents);
+    }
     cmsMLU *description = cmsMLUalloc(nullptr, 1);
     cmsMLUsetASCII(description, "en", "US", "Test table profile");
     cmsWriteTag(profile, cmsSigProfileDescriptionTag, description);
@@ -113,9 +125,12 @@ cmsCIELab LabOf(QRgb rgb)
     return SrgbToLab(qRed(rgb) / 255.0, qGreen(rgb) / 255.0, qBlue(rgb) / 255.0);
 }
 
-// An RGB table profile: the device values are Adobe RGB's.
-ProfilePtr AdobeRgbTable()
+// An RGB table profile: the device values are Adobe RGB's. With `otherIntents`, its
+// colorimetric and saturation tables map them as red, green and blue turned round (a
+// plainly wrong picture), so that only the perceptual intent draws the originals.
+ProfilePtr AdobeRgbTable(bool otherIntents = false)
 {
+    const ToLab turned = [](const double *d) { return SrgbToLab(d[1], d[2], d[0]); };
     return TableProfile(cmsSigRgbData, 3, 33, [](const double *d) {
         // Adobe RGB to linear light, then to sRGB's linear values and on to Lab.
         const double g = 563.0 / 256.0;
@@ -130,7 +145,7 @@ ProfilePtr AdobeRgbTable()
         };
         return SrgbToLab(encode(3.2406 * x - 1.5372 * y - 0.4986 * z), encode(-0.9689 * x + 1.8758 * y + 0.0415 * z),
                          encode(0.0557 * x - 0.2040 * y + 1.0570 * z));
-    });
+    }, otherIntents ? turned : ToLab());
 }
 
 // Inks of a printing process whose cyan and magenta are swapped against the plain
@@ -144,12 +159,16 @@ std::array<int, 4> SwappedInks(QRgb rgb)
     return {ink(qGreen(rgb)), ink(qRed(rgb)), ink(qBlue(rgb)), k};
 }
 
-ProfilePtr SwappedCmyk()
+// With `otherIntents`, its colorimetric and saturation tables print the plain complement.
+ProfilePtr SwappedCmyk(bool otherIntents = false)
 {
+    const ToLab plain = [](const double *d) {
+        return SrgbToLab((1 - d[0]) * (1 - d[3]), (1 - d[1]) * (1 - d[3]), (1 - d[2]) * (1 - d[3]));
+    };
     return TableProfile(cmsSigCmykData, 4, 9, [](const double *d) {
         const double c = d[0], m = d[1], y = d[2], k = d[3];
         return SrgbToLab((1 - m) * (1 - k), (1 - c) * (1 - k), (1 - y) * (1 - k));
-    });
+    }, otherIntents ? plain : ToLab());
 }
 
 // Grey stored as linear light (gamma 1).
@@ -252,6 +271,10 @@ void TestColourProfile::profiledJpegs_data()
     QTest::newRow("ProPhoto, matrix") << CompressJpeg(Patches(StoredIn(proPhoto.get())), {.icc = Bytes(proPhoto.get())})
                                       << false << true;
     QTest::newRow("Adobe RGB, table") << CompressJpeg(inAdobe, {.icc = Bytes(table.get())}) << false << true;
+    // The intent promised is perceptual: tables of their own for the other intents that
+    // would draw the photograph wrongly.
+    QTest::newRow("Adobe RGB, table for each intent")
+        << CompressJpeg(inAdobe, {.icc = Bytes(AdobeRgbTable(true).get())}) << false << true;
     QTest::newRow("Adobe RGB, progressive") << CompressJpeg(inAdobe, {.progressive = true, .icc = adobeBytes}) << false
                                             << true;
     QTest::newRow("linear grey") << CompressJpeg(Patches(StoredIn(gray.get(), true)), {.colours = JpegColours::Gray,
@@ -266,6 +289,10 @@ void TestColourProfile::profiledJpegs_data()
                                         << false << true;
     QTest::newRow("YCCK") << CompressJpeg(original, {.colours = JpegColours::Ycck, .icc = cmykBytes, .inks = SwappedInks})
                           << false << true;
+    QTest::newRow("CMYK, table for each intent")
+        << CompressJpeg(original, {.colours = JpegColours::Cmyk, .icc = Bytes(SwappedCmyk(true).get()),
+                                   .inks = SwappedInks})
+        << false << true;
     // Profiles that cannot be used: the numbers are drawn as they are.
     QTest::newRow("no profile") << CompressJpeg(original) << false << false;
     QTest::newRow("damaged profile") << CompressJpeg(original, {.icc = adobeBytes.left(300)}) << false << false;

@@ -189,15 +189,18 @@ void TestDiscPath::spellings()
 void TestDiscPath::everyCharacterOfTheCodePage()
 {
     // Every byte that a name can hold, stored in UTF-8 and found from the upper-cased
-    // Windows-1252 name, as the index holds names in capitals.
+    // Windows-1252 name, as the index holds names in capitals: each name in a folder of
+    // its own, so that it can resolve to its own file only, not to a capital's.
     FixtureDisc disc;
     QByteArrayList missed;
     for (int byte = 0x20; byte < 0x100; ++byte) {
         if (byte == '/' || byte == '\\' || byte == '.')
             continue;
         const QByteArray name = "n" + QByteArray(1, char(byte)) + ".jpg";
-        disc.AddFile("p/" + Utf8Spelling(name));
-        if (!FileExists(CdRoot() + "p\\" + AnsiUpperCase(name.toStdString())))
+        const std::string folder = "p" + QByteArray::number(byte, 16).toStdString();
+        disc.AddFile(folder + "/" + Utf8Spelling(name));
+        const std::string discPath = CdRoot() + folder + "\\" + AnsiUpperCase(name.toStdString());
+        if (!FileExists(discPath) || NativePath(discPath) != disc.Root() + folder + "/" + Utf8Spelling(name))
             missed << name.toHex();
     }
     QVERIFY2(missed.isEmpty(), missed.join(' ').constData());

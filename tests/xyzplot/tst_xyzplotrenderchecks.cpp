@@ -1,7 +1,8 @@
 // xyzplot-render refuses what it cannot draw as asked: no points, values
 // outside the ranges its help states, ranges upside down, a mesh or surface
 // of points that are no grid. Each case exits with status 2 and one line
-// saying why, and leaves an output file that was there as it was.
+// saying why, and leaves an output file that was there as it was. The ends
+// of every range it states are drawn.
 
 #include "RenderTestSupport.h"
 
@@ -14,6 +15,8 @@ private slots:
     void refused_data();
     void refused();
     void goodRunReplacesOutput();
+    void limitsAccepted_data();
+    void limitsAccepted();
     void helpNamesTheFileFormat_data();
     void helpNamesTheFileFormat();
 };
@@ -133,6 +136,32 @@ void TestXYZPlotRenderChecks::goodRunReplacesOutput()
     const RunResult r = Run({"--set", "pts.txt", "--style", "surface", "-o", "out.png"}, dir.path());
     QVERIFY2(r.Exit == 0, qPrintable(r.Stderr));
     QVERIFY(!QImage(dir.filePath("out.png")).isNull());
+}
+
+// Every range the help states includes its ends.
+void TestXYZPlotRenderChecks::limitsAccepted_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("point size 1") << QStringList{"--point-size", "1"};
+    QTest::newRow("point size 10") << QStringList{"--point-size", "10"};
+    QTest::newRow("label precision 1") << QStringList{"--labels", "ends", "--box-aspect", "data", "--label-precision", "1"};
+    QTest::newRow("label precision 15")
+        << QStringList{"--labels", "ends", "--box-aspect", "data", "--label-precision", "15"};
+    QTest::newRow("vanishing point 1") << QStringList{"--perspective", "on", "--vanishing-point", "1"};
+    QTest::newRow("vanishing point 1000") << QStringList{"--perspective", "on", "--vanishing-point", "1000"};
+    QTest::newRow("size 1x1") << QStringList{"--size", "1x1"};
+    QTest::newRow("size 16384 wide") << QStringList{"--size", "16384x16"};
+    QTest::newRow("size 16384 high") << QStringList{"--size", "16x16384"};
+}
+
+void TestXYZPlotRenderChecks::limitsAccepted()
+{
+    QFETCH(QStringList, options);
+    QTemporaryDir dir;
+    Write(dir.filePath("pts.txt"), "0 0 0\n1 1 1\n");
+    const RunResult r = Run(QStringList{"--set", "pts.txt"} + options + QStringList{"-o", "out.svg"}, dir.path());
+    QVERIFY2(r.Exit == 0, qPrintable(r.Stderr));
+    QVERIFY(ReadAll(dir.filePath("out.svg")).contains("<svg"));
 }
 
 void TestXYZPlotRenderChecks::helpNamesTheFileFormat_data()

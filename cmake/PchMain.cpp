@@ -1,0 +1,5 @@
+// The programs that make the shared precompiled headers; they run nothing.
+int main()
+{
+    return 0;
+}
