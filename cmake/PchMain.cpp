@@ -1,4 +1,4 @@
-// The programs that make the shared precompiled headers; they run nothing.
+// The program that makes the shared precompiled header; it runs nothing.
 int main()
 {
     return 0;
