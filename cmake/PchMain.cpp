@@ -1,4 +1,4 @@
-// The program that makes the shared precompiled header; it runs nothing.
+// The programs that make the shared precompiled headers; they run nothing.
 int main()
 {
     return 0;

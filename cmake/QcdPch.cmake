@@ -1,41 +1,54 @@
-# One precompiled header for the test programs and the benchmarks: QtWidgets and the
-# standard headers they use, made once by the small program qcd_pch, so that each test's
-# file is not parsed with all of Qt's headers again (a test file that takes 10.5 s to
-# compile alone takes 5.3 s with it). The product's own files gain about a second each,
-# less than making the header costs the run command, which builds no test: they go
-# without.
+# Precompiled headers for the Qt-heavy targets: Qt's headers and the standard headers the
+# code uses, each made once by a small program of its own, so that each file is not
+# parsed with all of Qt's headers again (about 5 of a test file's 10 seconds of
+# compiling, about 1 of a product file's 2 to 4). Measured on the whole test command:
+# without them on the product's files, its two builds took about 110 s more.
 #
 # A precompiled header is used only with the macros it was made with (GCC also asks that
-# each macro it was made with is there). qcd_pch links Qt Widgets alone, so that it
-# carries nothing a target may define otherwise (QtTest's per-folder
-# QT_TESTCASE_BUILDDIR stays out); a target that links Qt Widgets, directly or through one
-# of the libraries in QCD_PCH_WIDGETS, takes it.
+# each macro it was made with is there). qcd_pch links Qt Widgets alone and holds
+# QtWidgets; qcd_pch_gui links Qt Gui alone and holds QtGui. Neither carries a macro that
+# a target may define otherwise (QtTest's per-folder QT_TESTCASE_BUILDDIR stays out). A
+# library or program that links Qt Widgets, directly or through one of the libraries in
+# QCD_PCH_WIDGETS, takes the first; one that links only Qt Gui, the second.
 
 set(QCD_PCH_WIDGETS Qt6::Widgets utils widgets photogallery_model photogallery about app xyzplot disc_check
     test_support)
+set(QCD_PCH_GUI Qt6::Gui xyzplot_drawing disc_art)
+set(QCD_PCH_STANDARD <algorithm> <array> <atomic> <functional> <map> <memory> <optional> <string> <vector>)
 
-add_executable(qcd_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/PchMain.cpp)
-set_target_properties(qcd_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-target_link_libraries(qcd_pch PRIVATE Qt6::Widgets)
-target_precompile_headers(qcd_pch PRIVATE
-  <QtWidgets/QtWidgets> <algorithm> <array> <atomic> <functional> <map> <memory> <optional> <string> <vector>)
+foreach(module Widgets Gui)
+  set(host qcd_pch)
+  if(module STREQUAL "Gui")
+    set(host qcd_pch_gui)
+  endif()
+  add_executable(${host} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/PchMain.cpp)
+  set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_link_libraries(${host} PRIVATE Qt6::${module})
+  target_precompile_headers(${host} PRIVATE <Qt${module}/Qt${module}> ${QCD_PCH_STANDARD})
+endforeach()
 
-# qcd_share_pch(DIRECTORY): every target of DIRECTORY and the folders below it that links
-# Qt Widgets takes the precompiled header.
+# qcd_share_pch(DIRECTORY): every eligible target of DIRECTORY and the folders below it
+# takes its precompiled header.
 function(qcd_share_pch directory)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+    if(target MATCHES "^qcd_pch" OR NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
     get_target_property(links ${target} LINK_LIBRARIES)
+    set(host)
     foreach(link IN LISTS links)
       if(link IN_LIST QCD_PCH_WIDGETS)
-        target_precompile_headers(${target} REUSE_FROM qcd_pch)
+        set(host qcd_pch)
         break()
+      elseif(link IN_LIST QCD_PCH_GUI)
+        set(host qcd_pch_gui)
       endif()
     endforeach()
+    if(host)
+      target_precompile_headers(${target} REUSE_FROM ${host})
+    endif()
   endforeach()
   get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
   foreach(subdirectory IN LISTS subdirectories)
