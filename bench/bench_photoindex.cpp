@@ -1,14 +1,18 @@
 // The photo gallery's catalogue on a generated 100,000-record index (about 20 MB):
 // reading it against reading the same file into memory and counting its lines, its
-// memory against the file's size, and MatchPhotos queries.
+// memory against the file's size, MatchPhotos queries, and finding photographs by their
+// words as a query is typed.
 
 #include "DiscPath.h"
 #include "PhotoIndex.h"
+#include "PhotoSearch.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -145,6 +149,55 @@ void BM_MatchPhotos(benchmark::State &state)
     state.counters["matches"] = double(matches);
 }
 BENCHMARK(BM_MatchPhotos)->Arg(1)->Arg(7)->Arg(11)->Unit(benchmark::kMicrosecond);
+
+const PhotoCatalogue &ReadCatalogue()
+{
+    static PhotoCatalogue catalogue;
+    if (catalogue.RecordCount() == 0) {
+        Disc();
+        catalogue.ReadPhotoIndex();
+    }
+    return catalogue;
+}
+
+// Making the search ready: every record's searched fields folded once.
+void BM_SearchPrepare(benchmark::State &state)
+{
+    const PhotoCatalogue &catalogue = ReadCatalogue();
+    for (auto _ : state) {
+        const PhotoSearch search(catalogue, state.range(0) != 0);
+        benchmark::DoNotOptimize(search.RecordCount());
+    }
+}
+BENCHMARK(BM_SearchPrepare)->ArgName("accents_aside")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// "quartz veins fault" typed letter by letter: each keystroke's matches, from all the
+// records (narrow:0) or from the last keystroke's matches (narrow:1, as a query that
+// grows is searched). The time is a whole query's; slowest_key_ms is its slowest
+// keystroke (the first letter, which searches all the records either way).
+void BM_SearchAsTyped(benchmark::State &state)
+{
+    static const PhotoSearch search(ReadCatalogue(), true);
+    const bool narrow = state.range(0) != 0;
+    const std::string typed = "quartz veins fault";
+    double slowestMs = 0;
+    std::size_t last = 0;
+    for (auto _ : state) {
+        std::vector<std::size_t> matches;
+        for (std::size_t length = 1; length <= typed.size(); ++length) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::string query = typed.substr(0, length);
+            matches = narrow && length > 1 ? search.Narrow(query, matches) : search.Find(query);
+            slowestMs = std::max(slowestMs,
+                                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        last = matches.size();
+    }
+    state.counters["slowest_key_ms"] = slowestMs;
+    state.counters["keys"] = double(typed.size());
+    state.counters["matches"] = double(last);
+}
+BENCHMARK(BM_SearchAsTyped)->ArgName("narrow")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
