@@ -10,6 +10,11 @@
 # a target may define otherwise (QtTest's per-folder QT_TESTCASE_BUILDDIR stays out). A
 # library or program that links Qt Widgets, directly or through one of the libraries in
 # QCD_PCH_WIDGETS, takes the first; one that links only Qt Gui, the second.
+#
+# Those targets compile without the compiler cache: on a miss it preprocesses each file
+# with the whole header spelled out (a second or two more), and on a hit it reads the
+# 300 MB header to hash it (1.3 s for a file that compiles in 5). A fresh clone in
+# another folder misses anyway, and the build tool skips what has not changed.
 
 set(QCD_PCH_WIDGETS Qt6::Widgets utils widgets photogallery_model photogallery about app xyzplot disc_check
     test_support)
@@ -25,6 +30,7 @@ foreach(module Widgets Gui)
   set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_link_libraries(${host} PRIVATE Qt6::${module})
   target_precompile_headers(${host} PRIVATE <Qt${module}/Qt${module}> ${QCD_PCH_STANDARD})
+  set_property(TARGET ${host} PROPERTY CXX_COMPILER_LAUNCHER "")
 endforeach()
 
 # qcd_share_pch(DIRECTORY): every eligible target of DIRECTORY and the folders below it
@@ -48,6 +54,7 @@ function(qcd_share_pch directory)
     endforeach()
     if(host)
       target_precompile_headers(${target} REUSE_FROM ${host})
+      set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER "")
     endif()
   endforeach()
   get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
