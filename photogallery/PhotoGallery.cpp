@@ -11,9 +11,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -68,9 +70,17 @@ TPhotoForm::TPhotoForm(std::unique_ptr<GalleryContent> content, QWidget *owner)
 
     m_pictureMenu = new QMenu(this);
     m_pictureMenu->setObjectName("PictureMenu");
-    m_pictureMenu->addAction(QStringLiteral("Open in Image Viewer"), this, &TPhotoForm::OpenShownPhoto);
-    m_pictureMenu->addAction(QStringLiteral("Copy Picture"), this, &TPhotoForm::CopyShownPhoto);
-    m_pictureMenu->addAction(QStringLiteral("Save a Copy\u2026"), this, &TPhotoForm::SaveShownPhoto);
+    m_shownPhotoActions = {
+        m_pictureMenu->addAction(QStringLiteral("Open in Image Viewer"), this, &TPhotoForm::OpenShownPhoto),
+        m_pictureMenu->addAction(QStringLiteral("Copy Picture"), this, &TPhotoForm::CopyShownPhoto),
+        m_pictureMenu->addAction(QStringLiteral("Save a Copy\u2026"), this, &TPhotoForm::SaveShownPhoto),
+    };
+    m_pictureMenu->addSeparator();
+    QAction *find = m_pictureMenu->addAction(QStringLiteral("Find Photographs\u2026"), this, &TPhotoForm::ShowFind);
+    find->setObjectName("FindAction");
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    addAction(find); // Ctrl+F anywhere in the window
     ui.ImageAspect1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui.ImageAspect1, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { ShowPictureMenu(ui.ImageAspect1->mapToGlobal(at)); });
@@ -274,9 +284,74 @@ void TPhotoForm::CloseButtonClick()
 
 void TPhotoForm::ShowPictureMenu(QPoint globalPos)
 {
-    for (QAction *action : m_pictureMenu->actions())
+    for (QAction *action : m_shownPhotoActions)
         action->setEnabled(!m_shownPath.empty());
     m_pictureMenu->popup(globalPos);
+}
+
+void TPhotoForm::ShowFind()
+{
+    if (!m_find) {
+        m_find = new TPhotoFind(*PhotoRecords, this);
+        connect(m_find, &TPhotoFind::Chosen, this, [this](std::size_t record) {
+            const QString why = ShowRecord(record);
+            if (!why.isEmpty())
+                m_find->TellNotShown(why);
+        });
+        // Beside the gallery when the screen has room there, else where the desktop puts it.
+        const QRect screen = this->screen()->availableGeometry();
+        const QPoint beside = frameGeometry().topRight() + QPoint(8, 0);
+        if (screen.contains(QRect(beside, m_find->size())))
+            m_find->move(beside);
+    }
+    m_find->show();
+    m_find->raise();
+    m_find->activateWindow();
+    m_find->Query()->setFocus();
+    m_find->Query()->selectAll();
+}
+
+QString TPhotoForm::ShowRecord(std::size_t index)
+{
+    if (index >= PhotoRecords->RecordCount())
+        return QStringLiteral("This photograph is no longer in the gallery.");
+    const tagGEOSTRING record = PhotoRecords->Record(index);
+    for (std::size_t item = 0; item < kCategories.size(); ++item) {
+        const CategoryRow &category = kCategories[item];
+        const std::string_view value = record.Field(category.column);
+        // The sub-type whose photographs the record is among, as the gallery compares.
+        int subType = -1;
+        std::string_view key = "1";
+        if (category.list >= 0) {
+            const auto &list = PhotoRecords->Lookup(PhotoCatalogue::List(category.list));
+            const auto entry = std::find_if(list.begin(), list.end(),
+                                            [value](const std::string &e) { return AnsiSameText(e, value); });
+            if (entry == list.end())
+                continue;
+            subType = int(entry - list.begin());
+            key = *entry;
+        } else if (value != key) {
+            continue;
+        }
+        // Its line in that list: the records before it that the list holds too.
+        int row = 0;
+        for (std::size_t earlier = 0; earlier < index; ++earlier)
+            row += AnsiSameText(PhotoRecords->Record(earlier).Field(category.column), key) ? 1 : 0;
+
+        ui.CatGroup->SetItemIndex(int(item)); // runs CatGroupClick when it changes
+        if (subType >= 0 && ui.SubTypesListBox->ItemIndex() != subType) {
+            ui.SubTypesListBox->SetItemIndex(subType);
+            SubTypesListBoxClick();
+        }
+        if (row >= int(m_photoNames.size()) || m_photoNames[std::size_t(row)] != record.FileName)
+            return QStringLiteral("This photograph cannot be found in the gallery's lists.");
+        if (ui.jpgListBox->ItemIndex() != row) {
+            ui.jpgListBox->SetItemIndex(row);
+            jpgListBoxClick();
+        }
+        return {};
+    }
+    return QStringLiteral("This photograph is in none of the gallery's lists.");
 }
 
 void TPhotoForm::OpenShownPhoto()

@@ -10,6 +10,7 @@
 #include "DiscLookup.h"
 #include "Form.h"
 #include "GalleryContent.h"
+#include "PhotoFind.h"
 #include "PhotoIndex.h"
 #include "PictureLoader.h"
 #include "ui_PhotoGallery.h"
@@ -51,8 +52,18 @@ public:
     void OpenShownPhoto();
     void CopyShownPhoto();
     void SaveShownPhoto();
-    // The picture's menu of those three, shown at `globalPos`.
+    // The picture's menu of those three and of the Find window, shown at `globalPos`.
     void ShowPictureMenu(QPoint globalPos);
+    QMenu *PictureMenu() const { return m_pictureMenu; }
+
+    // The Find window (Ctrl+F), beside the gallery; made when first asked for.
+    void ShowFind();
+    TPhotoFind *FindWindow() const { return m_find; }
+    // Shows record `index` through the window's own controls, as a person would choose
+    // it: the first category whose sub-type list holds the record's value (Field Station
+    // first) or whose flag the record has, that sub-type, then the photograph. Returns
+    // why it cannot be shown, or an empty text when it is.
+    QString ShowRecord(std::size_t index);
     // The native path of the photograph shown; empty when none is.
     const std::string &ShownPhotoPath() const { return m_shownPath; }
     // The chosen photograph is being decoded: the picture and texts shown are still the
@@ -89,6 +100,8 @@ private:
     std::unordered_map<int, std::string> m_linePaths; // LinePath's answers for this list
     std::string m_shownPath;                      // the photograph shown, when it is the chosen one
     QMenu *m_pictureMenu = nullptr;
+    std::vector<QAction *> m_shownPhotoActions; // the menu's actions on the photograph shown
+    TPhotoFind *m_find = nullptr;
 
     // The chosen photograph while its picture is decoded.
     struct AwaitedPhoto {

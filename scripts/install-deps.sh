@@ -14,7 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev
   qt6-wayland
-  libjpeg62-turbo-dev liblcms2-dev libbenchmark-dev
+  libjpeg62-turbo-dev liblcms2-dev libexif-dev libbenchmark-dev
   fonts-liberation2 xdg-utils
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   dbus at-spi2-core python3-pyatspi
