@@ -4,6 +4,7 @@
 #include "DiscPath.h"
 #include "MessageBoxes.h"
 #include "PictureFile.h"
+#include "PropertiesWindow.h"
 #include "Utils.h"
 
 #include <QApplication>
@@ -74,7 +75,13 @@ TPhotoForm::TPhotoForm(std::unique_ptr<GalleryContent> content, QWidget *owner)
         m_pictureMenu->addAction(QStringLiteral("Open in Image Viewer"), this, &TPhotoForm::OpenShownPhoto),
         m_pictureMenu->addAction(QStringLiteral("Copy Picture"), this, &TPhotoForm::CopyShownPhoto),
         m_pictureMenu->addAction(QStringLiteral("Save a Copy\u2026"), this, &TPhotoForm::SaveShownPhoto),
+        m_pictureMenu->addAction(QStringLiteral("Properties\u2026"), this, &TPhotoForm::ShowProperties),
     };
+    QAction *properties = m_shownPhotoActions.back();
+    properties->setObjectName("PropertiesAction");
+    properties->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
+    properties->setShortcutContext(Qt::WindowShortcut);
+    addAction(properties); // Alt+Enter anywhere in the window
     m_pictureMenu->addSeparator();
     QAction *find = m_pictureMenu->addAction(QStringLiteral("Find Photographs\u2026"), this, &TPhotoForm::ShowFind);
     find->setObjectName("FindAction");
@@ -85,6 +92,11 @@ TPhotoForm::TPhotoForm(std::unique_ptr<GalleryContent> content, QWidget *owner)
     connect(ui.ImageAspect1, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { ShowPictureMenu(ui.ImageAspect1->mapToGlobal(at)); });
     connect(ui.ImageAspect1, &TImageAspect::Activated, this, &TPhotoForm::OpenShownPhoto);
+    // Greyed in the menu while nothing is shown; their keys stay live (each checks itself).
+    connect(m_pictureMenu, &QMenu::aboutToHide, this, [this] {
+        for (QAction *action : m_shownPhotoActions)
+            action->setEnabled(true);
+    });
 
     connect(ui.CatGroup, &RadioGroup::Click, this, &TPhotoForm::CatGroupClick);
     connect(ui.SubTypesListBox, &ListBox::Click, this, &TPhotoForm::SubTypesListBoxClick);
@@ -258,6 +270,7 @@ void TPhotoForm::ShowPhoto(const std::string &name, const std::string &path, con
     } else {
         ui.ImageAspect1->SetPicture(loaded.picture, loaded.proportions);
         m_shownPath = path;
+        m_shownName = name;
     }
     ui.ImageAspect1->setAccessibleName(QStringLiteral("Photograph ") + AnsiToQString(name));
     ui.ImageAspect1->setAccessibleDescription(failure);
@@ -287,6 +300,14 @@ void TPhotoForm::ShowPictureMenu(QPoint globalPos)
     for (QAction *action : m_shownPhotoActions)
         action->setEnabled(!m_shownPath.empty());
     m_pictureMenu->popup(globalPos);
+}
+
+void TPhotoForm::ShowProperties()
+{
+    if (m_shownPath.empty())
+        return;
+    TPhotoProperties window(m_shownPath, AnsiToQString(m_shownName), this);
+    window.exec();
 }
 
 void TPhotoForm::ShowFind()

@@ -52,6 +52,8 @@ public:
     void OpenShownPhoto();
     void CopyShownPhoto();
     void SaveShownPhoto();
+    // The Properties window of the photograph shown (Alt+Enter), run modally.
+    void ShowProperties();
     // The picture's menu of those three and of the Find window, shown at `globalPos`.
     void ShowPictureMenu(QPoint globalPos);
     QMenu *PictureMenu() const { return m_pictureMenu; }
@@ -99,6 +101,7 @@ private:
     std::vector<std::string_view> m_photoNames;   // jpgListBox's lines, as in the records
     std::unordered_map<int, std::string> m_linePaths; // LinePath's answers for this list
     std::string m_shownPath;                      // the photograph shown, when it is the chosen one
+    std::string m_shownName;                      // its name as listed
     QMenu *m_pictureMenu = nullptr;
     std::vector<QAction *> m_shownPhotoActions; // the menu's actions on the photograph shown
     TPhotoFind *m_find = nullptr;

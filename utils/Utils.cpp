@@ -29,7 +29,7 @@ QUrl UrlFor(const std::string &path)
 
 bool IsUrl(const std::string &text)
 {
-    static constexpr std::array<std::string_view, 5> kSchemes{"http:", "https:", "mailto:", "ftp:", "file:"};
+    static constexpr std::array<std::string_view, 6> kSchemes{"http:", "https:", "mailto:", "ftp:", "file:", "geo:"};
     for (std::string_view scheme : kSchemes)
         if (text.size() >= scheme.size() && AnsiSameText(std::string_view(text).substr(0, scheme.size()), scheme))
             return true;

@@ -7,7 +7,7 @@
 #include <string>
 
 // Hands `path` to the desktop's open action and returns at once. A text that starts
-// with a URL scheme (http:, https:, mailto:, ftp:, file:) is opened as that URL; anything
+// with a URL scheme (http:, https:, mailto:, ftp:, file:, geo:) is opened as that URL; anything
 // else is a disc path (see NativePath) opened as an absolute local file. The text is not
 // quoted, trimmed or tested for existence. When the desktop cannot take the request at
 // all, a non-modal notice naming the target tells the user.

@@ -4,11 +4,13 @@
 
 #include "Accessibility.h"
 #include "ExifMaking.h"
+#include "ExifWriter.h"
 #include "GalleryFixture.h"
 #include "JpegMaking.h"
 #include "MessageBoxCatcher.h"
 #include "PhotoGallery.h"
 #include "PhotoWaiting.h"
+#include "PropertiesWindow.h"
 #include "ShellRecorder.h"
 #include "WindowDriving.h"
 
@@ -71,6 +73,8 @@ private slots:
     void saveCopiesTheFile();
     void saveDoesNotOverwrite();
     void readAloud();
+    void properties_data();
+    void properties();
 };
 
 void TestPhotoView::openedAtFullSize_data()
@@ -168,7 +172,8 @@ void TestPhotoView::menuOffersItsActions()
     QStringList texts;
     for (QAction *action : menu->actions())
         texts << action->text();
-    QCOMPARE(texts, (QStringList{"Open in Image Viewer", "Copy Picture", QStringLiteral("Save a Copy\u2026")}));
+    QCOMPARE(texts, (QStringList{"Open in Image Viewer", "Copy Picture", QStringLiteral("Save a Copy\u2026"),
+                                 QStringLiteral("Properties\u2026"), "", QStringLiteral("Find Photographs\u2026")}));
     menu->close();
 }
 
@@ -276,6 +281,98 @@ void TestPhotoView::readAloud()
     QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Photograph GREEN.JPG"));
     QCOMPARE(picture->text(QAccessible::Description), QStringLiteral("GREEN VALLEY."));
     QVERIFY(picture->state().focusable);
+}
+
+void TestPhotoView::properties_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("photo"); // the line of the first station's list
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("map"); // what Show on Map hands on; empty when it is greyed
+    const QString none = QStringLiteral("Not recorded");
+    const QStringList red{"RED.JPG", "2024-07-14 10:32:05", "Korvel Optics KX-200", "1/250 s", "f/5.6", "35 mm",
+                          QString::fromUtf8("64 × 48 pixels"), "file size", QString::fromUtf8("58.51230° N"),
+                          QString::fromUtf8("129.40120° W"), "1,450 m"};
+    QTest::newRow("Alt+Enter, a position") << "Alt+Enter" << 0 << red << "geo:58.5123,-129.4012,1450";
+    QTest::newRow("menu, a position") << "menu" << 0 << red << "geo:58.5123,-129.4012,1450";
+    QTest::newRow("no EXIF: the map greyed") << "Alt+Enter" << 1
+                                             << QStringList{"GREEN.JPG", none, none, none, none, none,
+                                                            QString::fromUtf8("64 × 48 pixels"), "file size", none,
+                                                            none, none}
+                                             << "";
+}
+
+// What the photograph shown records, through the window: each line named by its label
+// for assistive tools, and the position handed to the desktop as a geo address.
+void TestPhotoView::properties()
+{
+    QFETCH(QString, how);
+    QFETCH(int, photo);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, map);
+    FixtureDisc disc;
+    AddGallery(disc);
+    JpegEncoding camera;
+    camera.exif = ExifWriter()
+                      .SetAscii(ExifWriter::Ifd0, 0x010F, "Korvel Optics")
+                      .SetAscii(ExifWriter::Ifd0, 0x0110, "KX-200")
+                      .SetAscii(ExifWriter::ExifIfd, 0x9003, "2024:07:14 10:32:05")
+                      .SetRationals(ExifWriter::ExifIfd, 0x829A, {{1, 250}})
+                      .SetRationals(ExifWriter::ExifIfd, 0x829D, {{56, 10}})
+                      .SetRationals(ExifWriter::ExifIfd, 0x920A, {{35, 1}})
+                      .SetPosition(58.5123, -129.4012, 1450)
+                      .Block();
+    const QByteArray redFile = CompressJpeg(PlainPicture(Qt::red), camera);
+    const QByteArray greenFile = CompressJpeg(PlainPicture(Qt::green));
+    disc.AddFile(kPhotos + "Red.JPG", redFile.toStdString());
+    disc.AddFile(kPhotos + "green.jpg", greenFile.toStdString());
+    lines[7] = PropertyText::FileSize((photo == 0 ? redFile : greenFile).size()); // the file's own size
+
+    ShellRecorder shell;
+    TPhotoForm window;
+    ShowWindow(window);
+    QVERIFY(PhotoSettles(window));
+    if (photo != 0) {
+        window.ui.jpgListBox->SetItemIndex(photo);
+        window.jpgListBoxClick();
+        QVERIFY(PhotoSettles(window));
+    }
+
+    QStringList shown;
+    QStringList names;
+    bool mapEnabled = false;
+    bool ready = false;
+    const auto act = OnceModalShows([&] {
+        auto *properties = qobject_cast<TPhotoProperties *>(QApplication::activeModalWidget());
+        if (!properties)
+            return;
+        ready = QTest::qWaitFor([properties] { return properties->Ready(); }, 10000);
+        for (int line = 0; line < TPhotoProperties::LineCount; ++line) {
+            QLineEdit *edit = properties->LineEdit(TPhotoProperties::Line(line));
+            shown << edit->text();
+            names << QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name);
+        }
+        mapEnabled = properties->ShowOnMapButton()->isEnabled();
+        if (mapEnabled)
+            Click(properties->ShowOnMapButton());
+        properties->close();
+    });
+    if (how == "menu") {
+        QAction *action = MenuAction(window, QString::fromUtf8("Properties…"));
+        QVERIFY(action && action->isEnabled());
+        CloseMenu();
+        action->trigger();
+    } else {
+        QTest::keyClick(&window, Qt::Key_Return, Qt::AltModifier);
+    }
+    QVERIFY(ready);
+    QCOMPARE(shown, lines);
+    QStringList labels;
+    for (const char *label : TPhotoProperties::kLabels)
+        labels << QString::fromLatin1(label);
+    QCOMPARE(names, labels);
+    QCOMPARE(mapEnabled, !map.isEmpty());
+    QCOMPARE(shell.Targets(), map.isEmpty() ? QStringList{} : QStringList{map});
 }
 
 QTEST_MAIN(TestPhotoView)

@@ -5,7 +5,7 @@
 #include <QDesktopServices>
 
 namespace {
-const char *const kSchemes[] = {"file", "http", "https", "mailto", "ftp"};
+const char *const kSchemes[] = {"file", "http", "https", "mailto", "ftp", "geo"};
 }
 
 ShellRecorder::ShellRecorder()

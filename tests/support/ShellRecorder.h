@@ -1,6 +1,6 @@
 #pragma once
-// Records every request handed to the desktop's open action (file, http, https, mailto
-// and ftp URLs) together with the process's current directory at that moment, instead
+// Records every request handed to the desktop's open action (file, http, https, mailto,
+// ftp and geo URLs) together with the process's current directory at that moment, instead
 // of opening anything.
 
 #include <QObject>

@@ -37,6 +37,7 @@ void TestShellOpen::shellOpen_data()
     QTest::newRow("plain web address") << "http://www.wfa.example/maps" << "http://www.wfa.example/maps";
     QTest::newRow("mail link") << "mailto:cd.help@wfa.example" << "mailto:cd.help@wfa.example";
     QTest::newRow("scheme in capitals") << "HTTP://ZRV.EXAMPLE.ORG/" << "http://zrv.example.org/";
+    QTest::newRow("map position") << "geo:58.512345,-129.401234,1450" << "geo:58.512345,-129.401234,1450";
     QTest::newRow("relative path made absolute") << "cd_manual.pdf" << "file://@cd_manual.pdf";
 }
 
