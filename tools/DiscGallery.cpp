@@ -7,11 +7,14 @@
 #include "DiscPhotos.h"
 #include "DiscPhotosJpeg.h"
 #include "DiscWriter.h"
+#include "ExifWriter.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -293,6 +296,57 @@ void checkSubTypes(const QStringList &entries, QString (*field)(const Shot &))
     }
 }
 
+// What the camera recorded of the photograph at `index` of Shots: invented, but as a
+// field season's cameras would have it. The season's year comes from the station
+// ("02AM-009": 2002; 2002 without one), the day and hour from the photograph's place in the index, the
+// position from the station (all in one valley system of the field area, 58.1 to 58.9
+// degrees north, 129.2 to 130.4 west, 850 to 2,150 m up). Two cameras among the
+// geologists; every seventh photograph has no receiver fix, and the last one no record
+// at all (a scanned slide), so that the gallery shows each case.
+QByteArray cameraRecord(std::size_t index, const Shot &shot)
+{
+    if (index + 1 == std::size(Shots))
+        return shot.orientation != 1 ? exifOrientation(shot.orientation) : QByteArray();
+    ExifWriter exif;
+    if (shot.orientation != 1)
+        exif.SetShort(ExifWriter::Ifd0, 0x0112, quint16(shot.orientation));
+    const bool second = shot.photographer % 2 == 1;
+    exif.SetAscii(ExifWriter::Ifd0, 0x010F, second ? "Halvard Imaging" : "Korvel Optics");
+    exif.SetAscii(ExifWriter::Ifd0, 0x0110, second ? "HV-10 Field" : "KX-200");
+
+    const std::string station = shot.station;
+    // A photograph of no station (an aerial view) is of the middle season.
+    const bool dated = station.size() >= 2 && std::isdigit(static_cast<unsigned char>(station[0]))
+                       && std::isdigit(static_cast<unsigned char>(station[1]));
+    const int year = dated ? 2000 + (station[0] - '0') * 10 + (station[1] - '0') : 2002;
+    const int day = 1 + int(index % 28);
+    const int minutes = 8 * 60 + 40 + int(index * 37 % (9 * 60));
+    char taken[32];
+    std::snprintf(taken, sizeof taken, "%04d:%02d:%02d %02d:%02d:%02d", year, index % 2 ? 7 : 8, day, minutes / 60,
+                  minutes % 60, int(index * 13 % 60));
+    exif.SetAscii(ExifWriter::ExifIfd, 0x9003, taken);
+    exif.SetAscii(ExifWriter::Ifd0, 0x0132, taken);
+    static constexpr quint32 kShutter[] = {125, 250, 500, 60, 320};
+    static constexpr quint32 kAperture[] = {56, 80, 110, 71};
+    static constexpr quint32 kFocal[] = {18, 24, 35, 50, 28};
+    exif.SetRationals(ExifWriter::ExifIfd, 0x829A, {{1, kShutter[index % std::size(kShutter)]}});
+    exif.SetRationals(ExifWriter::ExifIfd, 0x829D, {{kAperture[index % std::size(kAperture)], 10}});
+    exif.SetRationals(ExifWriter::ExifIfd, 0x920A, {{kFocal[index % std::size(kFocal)], 1}});
+
+    if (index % 7 != 6) {
+        // The station's place: its number spreads the stations over the area; each
+        // photograph a few tens of metres from the next.
+        unsigned hash = 2166136261u;
+        for (const char c : station)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        const double latitude = 58.1 + (hash % 8000) / 10000.0 + double(index % 5) * 0.0003;
+        const double longitude = -(129.2 + (hash / 8000 % 12000) / 10000.0) - double(index % 3) * 0.0004;
+        const double altitude = 850 + double(hash / 96'000'000 % 1300);
+        exif.SetPosition(latitude, longitude, altitude);
+    }
+    return exif.Block();
+}
+
 // Draws and compresses every photograph, the largest first, on all cores.
 std::vector<QByteArray> renderAll()
 {
@@ -311,7 +365,7 @@ std::vector<QByteArray> renderAll()
             const Shot &s = Shots[order[i]];
             try {
                 const Photo photo(s.look, s.width, s.height);
-                jpegs[order[i]] = encodeJpeg(photo, {88, s.progressive, s.orientation});
+                jpegs[order[i]] = encodeJpeg(photo, {88, s.progressive, s.orientation, cameraRecord(order[i], s)});
             } catch (const std::exception &e) {
                 errors[order[i]] = std::string(s.file) + ": " + e.what();
             }

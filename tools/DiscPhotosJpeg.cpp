@@ -1,5 +1,7 @@
 #include "DiscPhotosJpeg.h"
 
+#include "ExifWriter.h"
+
 #include <QImage>
 #include <QTransform>
 
@@ -32,20 +34,6 @@ void onError(j_common_ptr cinfo)
     std::longjmp(err->jump, 1);
 }
 
-// An APP1 block holding only the orientation: "Exif\0\0", a little-endian TIFF
-// header and IFD0 with the one entry 0x0112 (SHORT, count 1).
-QByteArray exifOrientation(int orientation)
-{
-    const unsigned char block[] = {
-        'E', 'x', 'i', 'f', 0, 0,                                     // identifier
-        'I', 'I', 42, 0, 8, 0, 0, 0,                                  // TIFF header, IFD0 at offset 8
-        1, 0,                                                         // one entry
-        0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<unsigned char>(orientation), 0, 0, 0, // Orientation
-        0, 0, 0, 0,                                                   // no next IFD
-    };
-    return QByteArray(reinterpret_cast<const char *>(block), sizeof block);
-}
-
 // The pixels as stored for an orientation tag: the upright picture turned the
 // other way, so that applying the tag turns it back.
 QImage turnedImage(const Photo &photo, int orientation)
@@ -64,6 +52,21 @@ QImage turnedImage(const Photo &photo, int orientation)
 
 } // namespace
 
+QByteArray exifOrientation(int orientation)
+{
+    return ExifWriter().SetShort(ExifWriter::Ifd0, 0x0112, quint16(orientation)).Block();
+}
+
+namespace {
+// The APP1 payload to store: the given one, else the orientation of turned pixels.
+QByteArray exifBlock(const JpegOptions &options)
+{
+    if (!options.exif.isEmpty())
+        return options.exif;
+    return options.orientation != 1 ? exifOrientation(options.orientation) : QByteArray();
+}
+} // namespace
+
 QByteArray encodeJpeg(const Photo &photo, const JpegOptions &options)
 {
     const bool turned = options.orientation != 1;
@@ -71,7 +74,7 @@ QByteArray encodeJpeg(const Photo &photo, const JpegOptions &options)
     QImage band = turned ? QImage() : QImage(photo.width(), BandRows, QImage::Format_RGB32);
     const int width = turned ? whole.width() : photo.width();
     const int height = turned ? whole.height() : photo.height();
-    const QByteArray exif = exifOrientation(options.orientation);
+    const QByteArray exif = exifBlock(options);
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(turned ? height : BandRows));
 
     jpeg_compress_struct cinfo;
@@ -98,9 +101,9 @@ QByteArray encodeJpeg(const Photo &photo, const JpegOptions &options)
     if (options.progressive)
         jpeg_simple_progression(&cinfo);
     // An EXIF file starts with its APP1 block, so no JFIF header before it.
-    cinfo.write_JFIF_header = turned ? FALSE : TRUE;
+    cinfo.write_JFIF_header = exif.isEmpty() ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
-    if (turned)
+    if (!exif.isEmpty())
         jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(exif.constData()),
                           static_cast<unsigned int>(exif.size()));
 

@@ -18,7 +18,13 @@ struct JpegOptions {
     // 6 stored turned a quarter to the left (shown turned right); 8 stored
     // turned a quarter to the right.
     int orientation = 1;
+    // An EXIF block (APP1 payload) to store, written when not empty; it should carry
+    // the orientation above when that is not 1.
+    QByteArray exif;
 };
+
+// The EXIF block of a photograph that records only its orientation.
+QByteArray exifOrientation(int orientation);
 
 // Throws std::runtime_error with libjpeg's message when compression fails.
 QByteArray encodeJpeg(const Photo &photo, const JpegOptions &options);

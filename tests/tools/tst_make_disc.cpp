@@ -18,6 +18,7 @@
 
 #include "DiscPath.h"
 #include "PhotoIndex.h"
+#include "PhotoProperties.h"
 #include <QTest>
 
 #include <algorithm>
@@ -206,6 +207,7 @@ private slots:
     void turnedPhotoShowsUpright_data();
     void turnedPhotoShowsUpright();
     void photosSpanSizesAndEncodings();
+    void photosRecordTheirTaking();
     void secondRunGivesSameBytes();
     void badCommandLine_data();
     void badCommandLine();
@@ -214,6 +216,44 @@ private:
     QTemporaryDir dir_;
     QString disc_;
 };
+
+// What the cameras recorded: each photograph but the last (a scanned slide) a date in
+// its station's season, a camera and its settings; most a position in the field area,
+// some none; and the picture's size upright as the file stores it.
+void TestMakeDisc::photosRecordTheirTaking()
+{
+    const QList<QByteArray> records = indexRecords(disc_);
+    QVERIFY(records.size() >= 40);
+    int positions = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QList<QByteArray> fields = records[i].split(';');
+        const QString name = QString::fromLatin1(fields.value(0).trimmed());
+        const QString path = findIgnoringCase(disc_, kPhotoFolder + name);
+        QVERIFY2(!path.isEmpty(), qPrintable(name));
+        const PhotoProperties p = ReadPhotoProperties(path.toStdString());
+        QImageReader reader(path);
+        reader.setAutoTransform(false);
+        const bool quarterTurn = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+        QCOMPARE(p.pixels, quarterTurn ? reader.size().transposed() : reader.size());
+        if (i + 1 == records.size()) {
+            QVERIFY2(p.taken.isEmpty() && p.make.isEmpty() && !p.position, qPrintable(name));
+            continue;
+        }
+        const QByteArray station = fields.value(1).trimmed();
+        const QString season = station.isEmpty() ? QStringLiteral("2002-") // an aerial view
+                                                 : QStringLiteral("20") + QString::fromLatin1(station.left(2)) + QChar('-');
+        QVERIFY2(p.taken.startsWith(season) && p.taken.size() == 19, qPrintable(name + ": " + p.taken));
+        QVERIFY2(!p.make.isEmpty() && !p.model.isEmpty(), qPrintable(name));
+        QVERIFY2(p.exposure && p.fNumber && p.focalLength, qPrintable(name));
+        if (!p.position)
+            continue;
+        ++positions;
+        QVERIFY2(p.position->latitude > 58.1 && p.position->latitude < 58.91, qPrintable(name));
+        QVERIFY2(p.position->longitude < -129.2 && p.position->longitude > -130.41, qPrintable(name));
+        QVERIFY2(p.position->altitude && *p.position->altitude >= 850 && *p.position->altitude <= 2150, qPrintable(name));
+    }
+    QVERIFY2(positions >= records.size() * 4 / 5 && positions < records.size() - 1, qPrintable(QString::number(positions)));
+}
 
 // The generator runs once here; the build's own sample disc, which the build wrote with
 // the same generator, is the second run.
