@@ -105,6 +105,12 @@ TPhotoForm::TPhotoForm(std::unique_ptr<GalleryContent> content, QWidget *owner)
 
     m_pictures = std::make_unique<PictureLoader>();
     connect(m_pictures.get(), &PictureLoader::Loaded, this, &TPhotoForm::PictureLoaded);
+    m_details = std::make_unique<PictureLoader>(nullptr, 1);
+    connect(m_details.get(), &PictureLoader::Loaded, this, [this](const PictureRequest &request, const LoadedPicture &loaded) {
+        if (request.path == m_shownPath)
+            ui.ImageAspect1->SetDetail(loaded.picture);
+    });
+    connect(ui.ImageAspect1, &TImageAspect::ZoomChanged, this, &TPhotoForm::PictureZoomed);
 
     Column = 1;
     // The lists, the index and the folders as read before: a list or an index line that
@@ -234,6 +240,8 @@ void TPhotoForm::jpgListBoxClick()
     const std::string path = LinePath(index);
     m_shownPath.clear(); // until this photograph is shown
     m_awaited.reset();   // a photograph chosen before is no longer to be shown
+    ui.ImageAspect1->Fit();
+    m_details->Forget();
     if (path.empty()) {
         m_pictures->Forget();
         ShowMessage("Yikes! File does not exist");
@@ -268,7 +276,7 @@ void TPhotoForm::ShowPhoto(const std::string &name, const std::string &path, con
                       .arg(QString::fromLocal8Bit(loaded.failure.empty() ? "it cannot be loaded" : loaded.failure));
         ui.ImageAspect1->SetMessage(failure);
     } else {
-        ui.ImageAspect1->SetPicture(loaded.picture, loaded.proportions);
+        ui.ImageAspect1->SetPicture(loaded.picture, loaded.proportions, loaded.fullSize);
         m_shownPath = path;
         m_shownName = name;
     }
@@ -288,6 +296,15 @@ void TPhotoForm::ShowPhoto(const std::string &name, const std::string &path, con
     ui.UnitLabel->adjustSize();
     ui.Memo1->moveCursor(QTextCursor::Start);
     ui.Memo1->ensureCursorVisible();
+}
+
+void TPhotoForm::PictureZoomed()
+{
+    if (!ui.ImageAspect1->Zoom().Zoomed() || ui.ImageAspect1->HasDetail() || m_shownPath.empty())
+        return;
+    // At full size: no box to fit.
+    if (const std::optional<LoadedPicture> ready = m_details->Want({m_shownPath, QSize(), 1.0}, {}))
+        ui.ImageAspect1->SetDetail(ready->picture);
 }
 
 void TPhotoForm::CloseButtonClick()

@@ -72,6 +72,8 @@ public:
     // previous ones, until it is ready or fails.
     bool PhotoAwaited() const { return m_awaited.has_value(); }
     const PictureLoader &Pictures() const { return *m_pictures; }
+    // The full-resolution pictures of the zoomed view.
+    const PictureLoader &Details() const { return *m_details; }
 
     // Read access for tests.
     int CategoryCode() const { return Category; }
@@ -90,6 +92,8 @@ private:
     // The photographs after line `row` in the direction of movement, to decode ahead.
     std::vector<PictureRequest> RequestsAhead(int row);
     void PictureLoaded(const PictureRequest &request, const LoadedPicture &loaded);
+    // The picture was zoomed: its full-resolution detail is decoded, once a photograph.
+    void PictureZoomed();
     // The photograph's picture and its texts, together; when the picture could not be
     // loaded, why in its place, and the photograph's own texts.
     void ShowPhoto(const std::string &name, const std::string &path, const LoadedPicture &loaded);
@@ -116,4 +120,5 @@ private:
     int m_lastRow = -1;   // the photograph list's line chosen before
     int m_direction = 1;  // +1 down the list, -1 up
     std::unique_ptr<PictureLoader> m_pictures;
+    std::unique_ptr<PictureLoader> m_details; // one kept: a 24-megapixel picture is 96 MB
 };

@@ -26,14 +26,15 @@ DecodedPicture DecodePicture(const PictureRequest &request, const std::atomic<bo
     if (cancel.load(std::memory_order_relaxed))
         return {std::nullopt, !decoded.isNull() || load.cancelled};
     if (decoded.isNull())
-        return {LoadedPicture{{}, {}, load.failure}};
+        return {LoadedPicture{{}, {}, load.failure, {}}};
     const QSize drawn = FittedSize(decoded.size(), request.area) * request.devicePixelRatio;
+    const QSize full = load.fullSize.isEmpty() ? decoded.size() : load.fullSize;
     if (drawn.isEmpty())
-        return {LoadedPicture{decoded, decoded.size(), {}}};
+        return {LoadedPicture{decoded, decoded.size(), {}, full}};
     QImage scaled = decoded.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (cancel.load(std::memory_order_relaxed))
         return {std::nullopt, true};
-    return {LoadedPicture{std::move(scaled), decoded.size(), {}}};
+    return {LoadedPicture{std::move(scaled), decoded.size(), {}, full}};
 }
 
 void PictureLoader::SetForm(Form form)
@@ -46,8 +47,8 @@ PictureLoader::Form PictureLoader::CurrentForm()
     return g_form;
 }
 
-PictureLoader::PictureLoader(QObject *parent)
-    : QObject(parent), m_shared(std::make_shared<Shared>())
+PictureLoader::PictureLoader(QObject *parent, std::size_t kept)
+    : QObject(parent), m_shared(std::make_shared<Shared>()), m_keepCount(kept)
 {
     m_shared->owner = this;
 }
@@ -74,7 +75,8 @@ std::optional<LoadedPicture> PictureLoader::Want(const PictureRequest &wanted, c
 {
     if (CurrentForm() == Form::OnCallingThread) {
         PictureLoad load = LoadPictureFileReport(wanted.path, wanted.area, wanted.devicePixelRatio);
-        return LoadedPicture{load.image, load.image.size(), std::move(load.failure)};
+        return LoadedPicture{load.image, load.image.size(), std::move(load.failure),
+                             load.fullSize.isEmpty() ? load.image.size() : load.fullSize};
     }
     std::vector<PictureRequest> decodes;
     for (const PictureRequest &next : ahead)
@@ -203,6 +205,6 @@ void PictureLoader::Keep(const PictureRequest &request, const LoadedPicture &pic
         return;
     }
     m_kept.emplace_front(request, picture);
-    if (m_kept.size() > kKept)
+    if (m_kept.size() > m_keepCount)
         m_kept.pop_back();
 }

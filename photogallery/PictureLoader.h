@@ -34,6 +34,7 @@ struct LoadedPicture {
     QImage picture;      // null when the file could not be loaded
     QSize proportions;   // the decoded picture's size, which the drawn size is fitted from
     std::string failure; // why the picture is null, in plain words
+    QSize fullSize;      // the picture's upright size at full scale (its file's own), when known
 };
 
 // What one decode came to: the picture at the size the picture area draws it, in device
@@ -61,7 +62,8 @@ public:
     static void SetForm(Form form);
     static Form CurrentForm();
 
-    explicit PictureLoader(QObject *parent = nullptr);
+    // `kept`: how many pictures to keep (a loader of full-size pictures keeps fewer).
+    explicit PictureLoader(QObject *parent = nullptr, std::size_t kept = kKept);
     // Stops the decodes under way and waits for none of them: a read stuck on a slow or
     // spun-down drive is left to end by itself, and what it brings is dropped.
     ~PictureLoader() override;
@@ -122,6 +124,7 @@ private:
     void Keep(const PictureRequest &request, const LoadedPicture &picture);
 
     const std::shared_ptr<Shared> m_shared;
+    const std::size_t m_keepCount;
     bool m_started = false;
 
     // The window's thread only.

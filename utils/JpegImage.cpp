@@ -213,6 +213,8 @@ void ChooseScale(j_decompress_ptr cinfo, QSize need)
 void SetScale(Decoder &d, const JpegDecodeOptions &options)
 {
     const QSize stored(int(d.cinfo.image_width), int(d.cinfo.image_height));
+    if (options.fullSize)
+        *options.fullSize = SwapsSides(d.orientation) ? stored.transposed() : stored;
     if (options.fitWidth <= 0 || options.fitHeight <= 0) {
         jpeg_calc_output_dimensions(&d.cinfo);
         return;

@@ -43,6 +43,9 @@ struct JpegDecodeOptions {
     // When given and set (by another thread), the decode stops at its next piece of input
     // or row of output and fails as cancelled.
     const std::atomic<bool> *cancel = nullptr;
+    // When given, receives the picture's size at full scale as it is drawn (upright when
+    // the orientation is applied), once the file's header is read.
+    QSize *fullSize = nullptr;
     // The error of a decode stopped by `cancel`.
     static constexpr const char *kCancelled = "decoding was cancelled";
 };

@@ -101,7 +101,7 @@ std::string Extension(const std::string &path)
 }
 
 QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio, const std::atomic<bool> *cancel, std::string *why,
-                std::string *damage)
+                std::string *damage, QSize *fullSize)
 {
     JpegDecodeOptions options;
     options.fitWidth = area.width();
@@ -113,6 +113,7 @@ QImage LoadJpeg(int fd, QSize area, qreal devicePixelRatio, const std::atomic<bo
     options.maxPixels = kMaxPixels;
     options.maxFileBytes = kMaxFileBytes;
     options.cancel = cancel;
+    options.fullSize = fullSize;
     return DecodeJpegFile(fd, options, why, damage);
 }
 
@@ -219,7 +220,7 @@ PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qre
     }
     std::string why;
     if (extension == "jpg" || extension == "jpeg") {
-        load.image = LoadJpeg(file.Fd(), area, devicePixelRatio, cancel, &why, &load.damage);
+        load.image = LoadJpeg(file.Fd(), area, devicePixelRatio, cancel, &why, &load.damage, &load.fullSize);
         load.cancelled = load.image.isNull() && why == JpegDecodeOptions::kCancelled;
         if (load.image.isNull()) {
             const std::string format = load.cancelled ? std::string() : SniffedFormat(file.Fd());
@@ -227,7 +228,9 @@ PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qre
         }
         return load;
     }
-    load.image = InSrgb(LoadWithQt(file.Fd(), QByteArray::fromStdString(extension), cancel, &why), area, devicePixelRatio);
+    const QImage whole = LoadWithQt(file.Fd(), QByteArray::fromStdString(extension), cancel, &why);
+    load.fullSize = whole.size();
+    load.image = InSrgb(whole, area, devicePixelRatio);
     if (load.image.isNull())
         load.failure = why.empty() ? std::string("the picture reader refused it") : why;
     load.cancelled = load.image.isNull() && why == JpegDecodeOptions::kCancelled;

@@ -28,6 +28,7 @@ struct PictureLoad {
     std::string failure; // why the image is null: "not a JPEG file: ...", "the file is empty", ...
     std::string damage;  // what libjpeg warned of when a damaged JPEG loaded in part
     bool cancelled = false; // the load was stopped by its cancel flag (the failure says so)
+    QSize fullSize;         // the picture's upright size at full scale, when the file told it
 };
 PictureLoad LoadPictureFileReport(const std::string &nativePath, QSize area, qreal devicePixelRatio,
                                   const std::atomic<bool> *cancel = nullptr);
