@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +46,8 @@ QVariant PhotoMatchList::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole)
         return Line(record);
     if (role == Qt::ToolTipRole)
-        return AnsiToQString(m_records.Record(record).Description);
+        return AnsiToQString(m_records.Record(record).FileName) + QChar('\n')
+               + AnsiToQString(m_records.Record(record).Description);
     return {};
 }
 
@@ -73,6 +75,8 @@ TPhotoFind::TPhotoFind(const PhotoCatalogue &records, QWidget *owner)
     m_list->setObjectName("MatchList");
     m_list->setModel(m_model);
     m_list->setUniformItemSizes(true); // a hundred thousand lines are laid out at once
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // a line's whole text is its tooltip
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setAccessibleName(QStringLiteral("Matching photographs"));
@@ -95,7 +99,7 @@ TPhotoFind::TPhotoFind(const PhotoCatalogue &records, QWidget *owner)
     grid->addWidget(m_list, 3, 0, 1, 2);
     grid->addWidget(buttons, 4, 0, 1, 2);
     grid->setRowStretch(3, 1);
-    resize(420, 420);
+    resize(520, 420);
     setTabOrder(m_query, m_ignoreAccents);
     setTabOrder(m_ignoreAccents, m_list);
 
@@ -180,6 +184,13 @@ void TPhotoFind::Choose(int row)
 void TPhotoFind::TellNotShown(const QString &why)
 {
     SetCount(why);
+}
+
+void TPhotoFind::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (QWidget *gallery = parentWidget(); gallery && gallery->isVisible() && !event->spontaneous())
+        gallery->activateWindow();
 }
 
 bool TPhotoFind::eventFilter(QObject *watched, QEvent *event)

@@ -75,6 +75,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The keyboard goes back to the gallery when the window closes.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     const PhotoSearch &Searcher();

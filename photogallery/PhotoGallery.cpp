@@ -323,6 +323,7 @@ void TPhotoForm::ShowProperties()
 {
     if (m_shownPath.empty())
         return;
+    const KeyboardReturn keyboardReturn; // to the gallery when it closes, as desktops differ
     TPhotoProperties window(m_shownPath, AnsiToQString(m_shownName), this);
     window.exec();
 }

@@ -4,8 +4,12 @@
 # by its text and its radio items by their role and checked state; then the window is
 # closed. In the Photo Gallery, once its first photograph is shown, the unit line is read
 # by its own text and labelled by "Unit:", and the picture by the photograph's name and
-# description. Then the program is ended with Exit, so that its exit status (and, in a
-# sanitizer build, its leak check on the accessibility path) is seen.
+# description. Its Properties window (Alt+Enter) is read line by line by the lines'
+# labels, with Show on Map greyed for a photograph with no position; its Find window
+# (Ctrl+F) by its field's label, the list's name and the count of matches as typed. Then
+# the program is ended with Exit, so that its exit status (and, in a sanitizer build, its
+# leak check on the accessibility path) is seen. A window manager gives the keyboard to
+# each window as a desktop does.
 set -euo pipefail
 if [ -z "${QCD_ATSPI_SESSION:-}" ]; then
   command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session missing" >&2; exit 1; }
@@ -83,6 +87,75 @@ grep -qx "unit|BLUE LAKE (MPV)" "$E2E_DIR/photo.txt" || fail "unit line: $(cat "
 grep -qx "picture|Photograph RED.JPG" "$E2E_DIR/photo.txt" || fail "picture: $(cat "$E2E_DIR/photo.txt")"
 grep -qx "description|RED OUTCROP." "$E2E_DIR/photo.txt" || fail "picture's description: $(cat "$E2E_DIR/photo.txt")"
 grep -qx "memo|RED OUTCROP." "$E2E_DIR/photo.txt" || fail "description box: $(cat "$E2E_DIR/photo.txt")"
+keys alt+Return
+wait_window "^Properties of RED.JPG" >/dev/null
+timeout 60 "$PY" - "$(dirname "$0")" > "$E2E_DIR/properties.txt" <<'READ'
+import sys
+import time
+sys.path.insert(0, sys.argv[1])
+import pyatspi
+from atspi_tree import find, labels_of, wait_window
+for attempt in range(150):
+    window = wait_window("Properties of RED.JPG")
+    read = []
+    for label in ["File:", "Camera:", "Picture size:", "Latitude:"]:
+        line = find(window, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and label in labels_of(n))
+        read.append("%s|%s" % (label, line.queryText().getText(0, -1) if line is not None else "<none>"))
+    button = find(window, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Show on Map")
+    read.append("button|%s" % (button.getState().contains(pyatspi.STATE_SENSITIVE) if button is not None else "<none>"))
+    if "Reading" not in " ".join(read):
+        break
+    time.sleep(0.2)
+print("\n".join(read))
+READ
+cat "$E2E_DIR/properties.txt"
+grep -qx "File:|RED.JPG" "$E2E_DIR/properties.txt" || fail "properties: $(cat "$E2E_DIR/properties.txt")"
+grep -qx "Camera:|Not recorded" "$E2E_DIR/properties.txt" || fail "properties: $(cat "$E2E_DIR/properties.txt")"
+grep -qx "Picture size:|320 × 240 pixels" "$E2E_DIR/properties.txt" || fail "properties: $(cat "$E2E_DIR/properties.txt")"
+grep -qx "button|False" "$E2E_DIR/properties.txt" || fail "Show on Map: $(cat "$E2E_DIR/properties.txt")"
+keys Escape
+wait_gone "^Properties of RED.JPG"
+keyboard_back_in_gallery() {
+  for _ in $(seq 50); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$photo" ] && return 0
+    sleep 0.1
+  done
+  fail "the keyboard did not come back to the gallery after $1 (it is with '$(xdotool getwindowfocus getwindowname 2>&1)')"
+}
+keyboard_back_in_gallery "its Properties window"
+keys ctrl+f
+wait_window "^Find Photographs" >/dev/null
+keys r e d
+timeout 60 "$PY" - "$(dirname "$0")" > "$E2E_DIR/find.txt" <<'READ'
+import sys
+import time
+sys.path.insert(0, sys.argv[1])
+import pyatspi
+from atspi_tree import find, labels_of, wait_window
+expected = ["field|red", "list|Matching photographs|1 photograph found", "count|1 photograph found",
+            "accents|Ignore accents"]
+for attempt in range(150):
+    window = wait_window("Find Photographs")
+    field = find(window, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and "Find:" in labels_of(n))
+    found = find(window, lambda n: n.getRole() == pyatspi.ROLE_LIST)
+    count = find(window, lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name.endswith(" found"))
+    accents = find(window, lambda n: n.getRole() == pyatspi.ROLE_CHECK_BOX)
+    read = ["field|%s" % (field.queryText().getText(0, -1) if field is not None else "<none>"),
+            "list|%s|%s" % ((found.name, found.description) if found is not None else ("<none>", "")),
+            "count|%s" % (count.name if count is not None else "<none>"),
+            "accents|%s" % (accents.name if accents is not None else "<none>")]
+    if read == expected:
+        break
+    time.sleep(0.2)
+print("\n".join(read))
+READ
+cat "$E2E_DIR/find.txt"
+for line in "field|red" "list|Matching photographs|1 photograph found" "count|1 photograph found" "accents|Ignore accents"; do
+  grep -qxF "$line" "$E2E_DIR/find.txt" || fail "Find window: $(cat "$E2E_DIR/find.txt")"
+done
+keys Escape
+wait_gone "^Find Photographs"
+keyboard_back_in_gallery "its Find window"
 click "$photo" $((62 + 37)) $((490 + 11))   # the gallery's Exit
 wait_gone "^Photo Gallery\$"
 bar_button 504
