@@ -27,6 +27,7 @@
 #include "PhotoGallery.h"
 #include "PictureLoader.h"
 #include "ProcessUsage.h"
+#include "QtBenchMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,14 +151,9 @@ BENCHMARK(BM_HoldDown)->ArgName("background")->Arg(0)->Arg(1)->Iterations(1)->Un
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    const KeysDisc disc;
-    std::printf("40 photographs of 12 to 24 megapixels, %.1f MB a file on average\n", disc.AverageMegabytes());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::unique_ptr<KeysDisc> disc;
+    return RunWindowBenchmarks(argc, argv, [&disc] {
+        disc = std::make_unique<KeysDisc>();
+        std::printf("40 photographs of 12 to 24 megapixels, %.1f MB a file on average\n", disc->AverageMegabytes());
+    });
 }

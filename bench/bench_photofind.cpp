@@ -8,6 +8,7 @@
 
 #include "IndexBench.h"
 #include "PhotoFind.h"
+#include "QtBenchMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -79,12 +80,5 @@ BENCHMARK(BM_FindAsTyped)->ArgName("accents_aside")->Arg(0)->Arg(1)->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

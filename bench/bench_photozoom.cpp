@@ -13,6 +13,7 @@
 #include "JpegMaking.h"
 #include "PhotoGallery.h"
 #include "PictureFile.h"
+#include "QtBenchMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -128,15 +129,10 @@ BENCHMARK(BM_FirstZoomedDetail)->Iterations(1)->Repetitions(3)->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ZoomDisc disc;
-    g_disc = &disc;
-    std::printf("one photograph of 6000 x 4000 pixels, %.1f MB\n", disc.Megabytes());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::unique_ptr<ZoomDisc> disc;
+    return RunWindowBenchmarks(argc, argv, [&disc] {
+        disc = std::make_unique<ZoomDisc>();
+        g_disc = disc.get();
+        std::printf("one photograph of 6000 x 4000 pixels, %.1f MB\n", disc->Megabytes());
+    });
 }

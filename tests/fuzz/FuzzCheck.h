@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <stdlib.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 // Optional: a target that needs a set-up defines it.
@@ -18,3 +22,18 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***arg
             std::abort();                                                                      \
         }                                                                                      \
     } while (false)
+
+// A new folder in the temporary folder, named from `prefix`, removed when the run ends;
+// for a target that reads its input as a file.
+inline std::filesystem::path FuzzTempFolder(const char *prefix)
+{
+    static std::filesystem::path folder;
+    std::string name = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    FUZZ_CHECK(::mkdtemp(name.data()));
+    folder = name;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    return folder;
+}

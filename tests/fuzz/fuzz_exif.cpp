@@ -24,14 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path g_folder;
 fs::path g_file;
-
-void RemoveFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(g_folder, ignored);
-}
 
 void CheckText(const QString &text)
 {
@@ -74,11 +67,7 @@ void Check(const PhotoProperties &p)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    std::string folder = (fs::temp_directory_path() / "exif-fuzz-XXXXXX").string();
-    FUZZ_CHECK(::mkdtemp(folder.data()));
-    g_folder = folder;
-    g_file = g_folder / "photo.jpg";
-    std::atexit(RemoveFolder);
+    g_file = FuzzTempFolder("exif-fuzz") / "photo.jpg";
     return 0;
 }
 

@@ -36,14 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path g_folder;
 std::string g_picture;
-
-void RemoveFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(g_folder, ignored);
-}
 
 // A decoded picture: RGB32 and within the pixel limit.
 void CheckPicture(const QImage &image)
@@ -281,11 +274,7 @@ QImage TurnedAsQtReads(const std::uint8_t *data, std::size_t size, const QImage 
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    std::string folder = (fs::temp_directory_path() / "jpeg-fuzz-XXXXXX").string();
-    FUZZ_CHECK(::mkdtemp(folder.data()));
-    g_folder = folder;
-    g_picture = (g_folder / "picture.jpg").string();
-    std::atexit(RemoveFolder);
+    g_picture = (FuzzTempFolder("jpeg-fuzz") / "picture.jpg").string();
     return 0;
 }
 

@@ -33,6 +33,25 @@ void AddFindPhotos(FixtureDisc &disc)
     disc.AddFile(kPhotos + "lost.jpg", Jpeg(Qt::cyan).toStdString());
 }
 
+// The gallery on that disc, shown with its first photograph, and its Find window.
+struct GalleryWithFind {
+    FixtureDisc disc;
+    std::unique_ptr<TPhotoForm> window;
+
+    // False when the first photograph did not come.
+    [[nodiscard]] bool Open(bool withFind = true)
+    {
+        AddFindPhotos(disc);
+        window = std::make_unique<TPhotoForm>();
+        ShowWindow(*window);
+        if (!PhotoSettles(*window))
+            return false;
+        if (withFind)
+            window->ShowFind();
+        return true;
+    }
+};
+
 QStringList Listed(const TPhotoFind &find)
 {
     QStringList lines;
@@ -102,12 +121,9 @@ void TestPhotoFind::listsAsTyped()
     QFETCH(bool, accents);
     QFETCH(QStringList, listed);
     QFETCH(QString, count);
-    FixtureDisc disc;
-    AddFindPhotos(disc);
-    TPhotoForm window;
-    ShowWindow(window);
-    QVERIFY(PhotoSettles(window));
-    window.ShowFind();
+    GalleryWithFind gallery;
+    QVERIFY(gallery.Open());
+    TPhotoForm &window = *gallery.window;
     TPhotoFind &find = *window.FindWindow();
     find.IgnoreAccents()->setChecked(accents);
     Type(find, query);
@@ -140,12 +156,9 @@ void TestPhotoFind::choosingShowsThroughTheGallery()
     QFETCH(QString, subType);
     QFETCH(int, photoRow);
     QFETCH(QString, shown);
-    FixtureDisc disc;
-    AddFindPhotos(disc);
-    TPhotoForm window;
-    ShowWindow(window);
-    QVERIFY(PhotoSettles(window));
-    window.ShowFind();
+    GalleryWithFind gallery;
+    QVERIFY(gallery.Open());
+    TPhotoForm &window = *gallery.window;
     TPhotoFind &find = *window.FindWindow();
     Type(find, query);
     find.Choose(row);
@@ -156,7 +169,7 @@ void TestPhotoFind::choosingShowsThroughTheGallery()
              subType);
     QCOMPARE(window.ui.jpgListBox->ItemIndex(), photoRow);
     if (shown.endsWith(".jpg", Qt::CaseInsensitive)) {
-        QCOMPARE(QString::fromStdString(window.ShownPhotoPath()), QString::fromStdString(disc.Root() + kPhotos) + shown);
+        QCOMPARE(QString::fromStdString(window.ShownPhotoPath()), QString::fromStdString(gallery.disc.Root() + kPhotos) + shown);
         QCOMPARE(find.CountLabel()->text(), TPhotoFind::CountText(find.Matches().size(), true));
     } else {
         QCOMPARE(find.CountLabel()->text(), shown);
@@ -167,11 +180,10 @@ void TestPhotoFind::choosingShowsThroughTheGallery()
 // and leaves the gallery open.
 void TestPhotoFind::keyboardAlone()
 {
-    FixtureDisc disc;
-    AddFindPhotos(disc);
-    TPhotoForm window;
-    ShowWindow(window);
-    QVERIFY(PhotoSettles(window));
+    GalleryWithFind gallery;
+    QVERIFY(gallery.Open(false));
+    TPhotoForm &window = *gallery.window;
+    const FixtureDisc &disc = gallery.disc;
     QVERIFY(!window.FindWindow());
     QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
     TPhotoFind *find = window.FindWindow();
@@ -201,12 +213,9 @@ void TestPhotoFind::keyboardAlone()
 // A query typed over another is searched afresh, not within the other's matches.
 void TestPhotoFind::retypedQuery()
 {
-    FixtureDisc disc;
-    AddFindPhotos(disc);
-    TPhotoForm window;
-    ShowWindow(window);
-    QVERIFY(PhotoSettles(window));
-    window.ShowFind();
+    GalleryWithFind gallery;
+    QVERIFY(gallery.Open());
+    TPhotoForm &window = *gallery.window;
     TPhotoFind &find = *window.FindWindow();
     Type(find, "blue lake");
     QCOMPARE(Listed(find), QString("RED.JPG BLUE.JPG").split(' '));
@@ -243,12 +252,9 @@ void TestPhotoFind::countText()
 // description, and the count label tells of each new count.
 void TestPhotoFind::readAloud()
 {
-    FixtureDisc disc;
-    AddFindPhotos(disc);
-    TPhotoForm window;
-    ShowWindow(window);
-    QVERIFY(PhotoSettles(window));
-    window.ShowFind();
+    GalleryWithFind gallery;
+    QVERIFY(gallery.Open());
+    TPhotoForm &window = *gallery.window;
     TPhotoFind &find = *window.FindWindow();
     QAccessibleInterface *field = QAccessible::queryAccessibleInterface(find.Query());
     QVERIFY(field);

@@ -24,6 +24,17 @@ QByteArray FinePhotograph()
     return CompressJpeg(picture);
 }
 
+// The standard gallery whose first photograph (and, when asked, the next station's) is
+// FinePhotograph's.
+void AddFinePhotos(FixtureDisc &disc, bool nextStationToo = false)
+{
+    AddGallery(disc);
+    AddStandardPhotos(disc);
+    disc.AddFile(kPhotos + "Red.JPG", FinePhotograph().toStdString());
+    if (nextStationToo)
+        disc.AddFile(kPhotos + "BLUE.jpg", FinePhotograph().toStdString());
+}
+
 void Wheel(QWidget *widget, QPointF at, int notches)
 {
     QWheelEvent wheel(at, widget->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton, Qt::NoModifier,
@@ -55,9 +66,7 @@ void TestPhotoZoom::fullResolutionIsTheFilesPixels()
 {
     QFETCH(QPointF, at);
     FixtureDisc disc;
-    AddGallery(disc);
-    AddStandardPhotos(disc);
-    disc.AddFile(kPhotos + "Red.JPG", FinePhotograph().toStdString());
+    AddFinePhotos(disc);
     TPhotoForm window;
     ShowWindow(window);
     QVERIFY(PhotoSettles(window));
@@ -88,10 +97,7 @@ void TestPhotoZoom::fullResolutionIsTheFilesPixels()
 void TestPhotoZoom::anotherPhotographComesFitted()
 {
     FixtureDisc disc;
-    AddGallery(disc);
-    AddStandardPhotos(disc);
-    disc.AddFile(kPhotos + "Red.JPG", FinePhotograph().toStdString());
-    disc.AddFile(kPhotos + "BLUE.jpg", FinePhotograph().toStdString());
+    AddFinePhotos(disc, true);
     TPhotoForm window;
     ShowWindow(window);
     QVERIFY(PhotoSettles(window));
@@ -118,9 +124,7 @@ void TestPhotoZoom::anotherPhotographComesFitted()
 void TestPhotoZoom::keys()
 {
     FixtureDisc disc;
-    AddGallery(disc);
-    AddStandardPhotos(disc);
-    disc.AddFile(kPhotos + "Red.JPG", FinePhotograph().toStdString());
+    AddFinePhotos(disc);
     TPhotoForm window;
     ShowWindow(window);
     QVERIFY(PhotoSettles(window));
