@@ -356,6 +356,7 @@ void TXYZPlot::UpdatePlot()
         TImageCanvas canvas(FBitmap);
         const QSize size = DeviceSize();
         RenderTo(canvas, size.width(), size.height(), FBitmapRatio);
+        FDrawnProjector = Geo.Projector(size.width(), size.height());
     }
     emit PlotUpdated();
     // Show the image now; before the widget is on screen there is nothing
@@ -397,6 +398,8 @@ void TXYZPlot::paintEvent(QPaintEvent*)
 void TXYZPlot::mousePressEvent(QMouseEvent* event)
 {
     const QPointF p = event->position();
+    if (event->button() == Qt::LeftButton)
+        FPressAt = p.toPoint();
     MouseDown(ToMouseButton(event->button()), ShiftStateOf(event->modifiers(), event->buttons()),
               int(p.x()), int(p.y()));
 }
@@ -410,6 +413,11 @@ void TXYZPlot::mouseMoveEvent(QMouseEvent* event)
 void TXYZPlot::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF p = event->position();
+    if (event->button() == Qt::LeftButton && FPressAt) {
+        if ((p.toPoint() - *FPressAt).manhattanLength() <= 2)
+            ClickedAt(*FPressAt);
+        FPressAt.reset();
+    }
     MouseUp(ToMouseButton(event->button()), ShiftStateOf(event->modifiers(), event->buttons()),
             int(p.x()), int(p.y()));
 }

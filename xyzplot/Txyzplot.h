@@ -11,6 +11,7 @@
 // redraw at once while AutoRedraw is true.
 
 #include "PlotCanvas.h"
+#include "PointPicking.h"
 #include "XYZGeometry.h"
 #include "XYZPlotDrawing.h"
 #include "XYZPlotTypes.h"
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class TXYZPlot : public QWidget {
     Q_OBJECT
@@ -185,6 +187,16 @@ public:
     {
         return {FDragXY, FDragXZ, FZoomXY, FZoomXZ, FRotatePhiPsi, FRotatePhiTheta};
     }
+    // The point drawn at `pos` (widget pixels) by the last redraw: among the points within
+    // a few pixels of it, the one nearest the viewer. Never redraws; nothing before the
+    // first redraw.
+    std::optional<TPickedPoint> PointAt(QPoint pos) const;
+    // "Name\nx = 1.5\ny = 2\nz = 0.25": the set's name (or "Set N", from 1) and the
+    // point's values in the axes' label formats and precisions.
+    QString PointText(const TPickedPoint& point) const;
+    // The point the user last clicked, while the sets are unchanged.
+    std::optional<TPickedPoint> PickedPoint() const { return FPicked; }
+
     // Whether the plot counts as visible: not hidden on purpose.
     bool PlotVisible() const;
 
@@ -199,6 +211,8 @@ signals:
     void OnPaint(QPainter* painter);
     // Raised at the end of every UpdatePlot.
     void PlotUpdated();
+    // The user clicked a drawn point: a press and release of the left button in one place.
+    void PointClicked(int set, qint64 index);
 
 protected:
     virtual void Paint();
@@ -212,6 +226,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;   // tooltips
 
 private:
     void RedrawIfAuto();
@@ -233,4 +248,9 @@ private:
     bool FInPaint = false;       // inside paintEvent: the painter shows the image
     bool FCopyOnly = false;      // a repaint that only shows the image
     TPlotDrawing FDrawing;       // draws a scene; keeps what the last pass left set
+    // A left click without moving: the point there, if any, is picked.
+    void ClickedAt(QPoint pos);
+    std::optional<TProjector> FDrawnProjector;   // the projection of the last redraw
+    std::optional<QPoint> FPressAt;              // where the left button went down
+    std::optional<TPickedPoint> FPicked;         // the point clicked last
 };

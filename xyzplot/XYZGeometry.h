@@ -57,6 +57,9 @@ struct TXYZPointSet {
     std::int32_t Rows = 0;
     std::int32_t Count = 0;   // points examined by auto-scaling
     TXYZDrawStyle Style = dsMarkers;
+    // The set's name for people (tooltips, screen readers), UTF-8; caller-owned like
+    // Points. None by default: the set is then called by its number.
+    const char* Name = nullptr;
 };
 
 // Largest pixel coordinate: the 32-bit range, less room for a marker (at
