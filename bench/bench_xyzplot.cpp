@@ -77,6 +77,29 @@ void BM_Mesh(benchmark::State& state)
     Redraw(state, points, int(state.range(0)), int(state.range(0)), dsMesh);
 }
 
+// One pick (PointAt) after a redraw of 1,000,000 markers, at the middle of the plot
+// (where many points lie in reach) and at a corner (none), beside the redraw itself.
+void BM_PickPoint(benchmark::State& state)
+{
+    std::vector<TXYZPoint> points = Scatter(1000000);
+    TXYZPointSet set{points.data(), 0, 0xFF8040, int(points.size()), 1, int(points.size()), dsMarkers};
+    TXYZPlot plot;
+    plot.SetAutoRedraw(false);
+    plot.resize(800, 600);
+    plot.PointSets.append(&set);
+    plot.SetAutoScale(true);
+    plot.SyncBitmapSize();
+    plot.UpdatePlot();
+    const QPoint at = state.range(0) != 0 ? QPoint(400, 300) : QPoint(2, 2);
+    bool found = false;
+    for (auto _ : state) {
+        found = plot.PointAt(at).has_value();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * set.Count);
+}
+
 }   // namespace
 
 // Arguments: size, fast paths (1) or plain (0). Large batches are drawn on
@@ -88,6 +111,7 @@ BENCHMARK(BM_Surface)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0}
     ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mesh)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0})
     ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickPoint)->ArgName("middle")->Arg(1)->Arg(0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

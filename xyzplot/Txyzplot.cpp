@@ -37,6 +37,8 @@ TXYZPlot::TXYZPlot(QWidget* owner) : QWidget(owner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Every movement reaches MouseMove, with or without a button down.
     setMouseTracking(true);
+    // The keys turn, pan and zoom it (TxyzplotKeys.cpp).
+    setFocusPolicy(Qt::StrongFocus);
     resize(200, 150);
     Geo.CenterOnRanges();
 }
@@ -358,6 +360,7 @@ void TXYZPlot::UpdatePlot()
         RenderTo(canvas, size.width(), size.height(), FBitmapRatio);
         FDrawnProjector = Geo.Projector(size.width(), size.height());
     }
+    Describe();
     emit PlotUpdated();
     // Show the image now; before the widget is on screen there is nothing
     // to show, and painting will draw the whole plot anyway.
@@ -462,46 +465,60 @@ void TXYZPlot::MouseMove(TShiftState shift, int x, int y)
     const double dy = double(y) - FLastY;
     FLastX = x;
     FLastY = y;
+    if (FRotatePhiPsi)
+        MoveView(TViewMove::RotatePhiPsi, dx, dy);
+    else if (FRotatePhiTheta)
+        MoveView(TViewMove::RotatePhiTheta, dx, dy);
+    else if (FDragXY)
+        MoveView(TViewMove::DragXY, dx, dy);
+    else if (FDragXZ)
+        MoveView(TViewMove::DragXZ, dx, dy);
+    else if (FZoomXZ)
+        MoveView(TViewMove::ZoomXZ, dx, dy);
+    else if (FZoomXY)
+        MoveView(TViewMove::ZoomXY, dx, dy);
+}
+
+void TXYZPlot::MoveView(TViewMove move, double dx, double dy)
+{
     // Movement as a share of the client size, in data units of the X and
     // Y ranges. A widget without area has no share to give.
     const double w = width(), h = height();
     const double hX = w > 0 ? -(Geo.XMax - Geo.XMin) * dx / w : 0.0;
     const double hY = h > 0 ? (Geo.YMax - Geo.YMin) * dy / h : 0.0;
 
-    if (FRotatePhiPsi) {
+    if (move == TViewMove::RotatePhiPsi) {
         SetPhi(Geo.Phi + 0.2 * hX);
         SetPsi(Geo.Psi + 0.2 * hY);
         UpdatePlot();
         return;
     }
-    if (FRotatePhiTheta) {
+    if (move == TViewMove::RotatePhiTheta) {
         SetPhi(Geo.Phi + 0.2 * hX);
         SetTheta(Geo.Theta + 0.2 * hY);
         UpdatePlot();
         return;
     }
-    if (FDragXY) {
+    if (move == TViewMove::DragXY) {
         Geo.XMax -= hX;
         Geo.XMin -= hX;
         Geo.YMax += hY;
         Geo.YMin += hY;
-    } else if (FDragXZ) {
+    } else if (move == TViewMove::DragXZ) {
         Geo.XMax -= hX;
         Geo.XMin -= hX;
         Geo.ZMax += hY;
         Geo.ZMin += hY;
-    } else if (FZoomXZ) {
+    } else if (move == TViewMove::ZoomXZ) {
         Geo.XMin -= hX;
         Geo.XMax += hX;
         Geo.ZMin -= hY;
         Geo.ZMax += hY;
-    } else if (FZoomXY) {
+    } else {
         Geo.XMin -= hX;
         Geo.XMax += hX;
         Geo.YMin -= hY;
         Geo.YMax += hY;
-    } else {
-        return;
     }
     Geo.CenterOnRanges();
     Geo.FitWindow();

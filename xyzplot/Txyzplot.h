@@ -194,6 +194,10 @@ public:
     // "Name\nx = 1.5\ny = 2\nz = 0.25": the set's name (or "Set N", from 1) and the
     // point's values in the axes' label formats and precisions.
     QString PointText(const TPickedPoint& point) const;
+    // What a screen reader reads of the plot beside its name ("3-D plot" unless the
+    // caller names it): the sets with their point counts, each axis's range, the point
+    // clicked last and the keys. Set at each redraw unless the caller has set its own.
+    QString PlotDescription() const;
     // The point the user last clicked, while the sets are unchanged.
     std::optional<TPickedPoint> PickedPoint() const { return FPicked; }
 
@@ -227,6 +231,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;   // tooltips
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void RedrawIfAuto();
@@ -248,9 +254,19 @@ private:
     bool FInPaint = false;       // inside paintEvent: the painter shows the image
     bool FCopyOnly = false;      // a repaint that only shows the image
     TPlotDrawing FDrawing;       // draws a scene; keeps what the last pass left set
+    // What a mouse movement of (dx, dy) pixels does in each mode of MouseMove; the keys
+    // pan the same way.
+    enum class TViewMove { RotatePhiPsi, RotatePhiTheta, DragXY, DragXZ, ZoomXY, ZoomXZ };
+    void MoveView(TViewMove move, double dx, double dy);
+    // The keys' and the wheel's turns and zooms, redrawn once.
+    void TurnBy(double phi, double psi);
+    void ZoomAbout(const TXYZPoint& about, double factor);
+    // Sets the description for screen readers at a redraw, unless the caller has set one.
+    void Describe();
     // A left click without moving: the point there, if any, is picked.
     void ClickedAt(QPoint pos);
     std::optional<TProjector> FDrawnProjector;   // the projection of the last redraw
     std::optional<QPoint> FPressAt;              // where the left button went down
     std::optional<TPickedPoint> FPicked;         // the point clicked last
+    QString FDescribed;                          // the description set last by Describe
 };

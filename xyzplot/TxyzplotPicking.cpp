@@ -45,6 +45,7 @@ void TXYZPlot::ClickedAt(QPoint pos)
     if (!point)
         return;
     FPicked = point;
+    Describe();
     emit PointClicked(point->Set, qint64(point->Index));
 }
 

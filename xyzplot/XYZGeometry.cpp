@@ -227,6 +227,33 @@ TScreenPoint TXYZGeometry::ToScreen(const TXYPoint& q, int clientWidth, int clie
     return Projector(clientWidth, clientHeight).ToScreen(q);
 }
 
+TXYZPoint TXYZGeometry::PointOnCenterPlane(const TScreenPoint& s, int clientWidth, int clientHeight) const
+{
+    const TProjector p = Projector(clientWidth, clientHeight);
+    // The window point, then the turned point on the plane t.Y = 0, where the perspective
+    // factor is 1; then turned back (the turn's transpose) and moved to Center.
+    const double w = WinXMax - WinXMin, h = WinYMax - WinYMin;
+    const double qx = p.Wm1 != 0 ? WinXMin + s.X * w / p.Wm1 : WinXMin;
+    const double qy = p.Hm1 != 0 ? WinYMin + (p.Hm1 - s.Y) * h / p.Hm1 : WinYMin;
+    const TXYZPoint t{-qx, 0.0, qy};
+    const TXYZPoint ex = p.Transform({Center.X + 1, Center.Y, Center.Z});
+    const TXYZPoint ey = p.Transform({Center.X, Center.Y + 1, Center.Z});
+    const TXYZPoint ez = p.Transform({Center.X, Center.Y, Center.Z + 1});
+    return {Center.X + ex.X * t.X + ex.Y * t.Y + ex.Z * t.Z, Center.Y + ey.X * t.X + ey.Y * t.Y + ey.Z * t.Z,
+            Center.Z + ez.X * t.X + ez.Y * t.Y + ez.Z * t.Z};
+}
+
+void TXYZGeometry::ZoomAbout(const TXYZPoint& about, double factor)
+{
+    XMin = about.X + (XMin - about.X) * factor;
+    XMax = about.X + (XMax - about.X) * factor;
+    YMin = about.Y + (YMin - about.Y) * factor;
+    YMax = about.Y + (YMax - about.Y) * factor;
+    ZMin = about.Z + (ZMin - about.Z) * factor;
+    ZMax = about.Z + (ZMax - about.Z) * factor;
+    CenterOnRanges();
+}
+
 void TXYZGeometry::ComputeCorners()
 {
     Corners[0] = {XMin, YMin, ZMin};

@@ -165,6 +165,11 @@ public:
     TXYZPoint TransformPoint(const TXYZPoint& p) const;
     TXYPoint ProjectPoint(const TXYZPoint& p) const;
     TScreenPoint ToScreen(const TXYPoint& q, int clientWidth, int clientHeight) const;
+    // The point of the plane through Center that faces the viewer, drawn at screen point
+    // `s` (the inverse of the projection there, exact with or without perspective).
+    TXYZPoint PointOnCenterPlane(const TScreenPoint& s, int clientWidth, int clientHeight) const;
+    // The ranges scaled by `factor` about `about` (below 1 zooms in), centred again.
+    void ZoomAbout(const TXYZPoint& about, double factor);
 
     void ComputeCorners();
     void FitWindow();   // nothing when FitToScreen is false

@@ -1,0 +1,43 @@
+// TXYZPlot: what a screen reader reads of the plot.
+
+#include "Txyzplot.h"
+
+#include "FloatFormat.h"
+
+QString TXYZPlot::PlotDescription() const
+{
+    const auto value = [this](double v, int axis) {
+        const TAxisLabels& labels = FLook.Labels[std::size_t(axis)];
+        return FloatToStrF(v, labels.Format, labels.Precision, labels.Precision, locale());
+    };
+    QStringList sets;
+    for (int s = 0; s < PointSets.size(); ++s) {
+        const TXYZPointSet* set = PointSets[s];
+        const qint64 n = set && set->Points && set->Columns > 0 && set->Rows > 0 ? qint64(set->Columns) * set->Rows : 0;
+        const QString name = set && set->Name && *set->Name ? QString::fromUtf8(set->Name) : QStringLiteral("Set %1").arg(s + 1);
+        sets << QStringLiteral("%1, %2 %3").arg(name).arg(n).arg(n == 1 ? QStringLiteral("point") : QStringLiteral("points"));
+    }
+    QString text = sets.isEmpty() ? QStringLiteral("No point sets.")
+                                   : QStringLiteral("%1 point %2: %3.")
+                                         .arg(sets.size())
+                                         .arg(sets.size() == 1 ? QStringLiteral("set") : QStringLiteral("sets"), sets.join(QStringLiteral("; ")));
+    text += QStringLiteral(" x from %1 to %2, y from %3 to %4, z from %5 to %6.")
+                .arg(value(Geo.XMin, 0), value(Geo.XMax, 0), value(Geo.YMin, 1), value(Geo.YMax, 1), value(Geo.ZMin, 2),
+                     value(Geo.ZMax, 2));
+    if (FPicked && FPicked->Set < PointSets.size())
+        text += QStringLiteral(" Picked: ") + PointText(*FPicked).replace(QChar('\n'), QStringLiteral(", ")) + QChar('.');
+    if (FMouseControl)
+        text += QStringLiteral(" Keys: arrows turn, Shift and arrows pan, plus and minus zoom, Home fits the data.");
+    return text;
+}
+
+void TXYZPlot::Describe()
+{
+    if (accessibleName().isEmpty())
+        setAccessibleName(QStringLiteral("3-D plot"));
+    // A description the caller set is left alone.
+    if (!accessibleDescription().isEmpty() && accessibleDescription() != FDescribed)
+        return;
+    FDescribed = PlotDescription();
+    setAccessibleDescription(FDescribed);
+}

@@ -1,0 +1,90 @@
+// TXYZPlot: the keyboard and the wheel. With the plot focused, the arrows turn it, Shift
+// and the arrows pan it as a drag does, + and - zoom about the middle of the ranges, Home
+// fits the data again as the double click does; the wheel zooms about the point under the
+// pointer. All of it only while MouseControl is on.
+
+#include "Txyzplot.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+constexpr double kTurnStep = 0.1;  // radians a key press turns
+constexpr double kPanShare = 0.1;  // of the widget's size, a key press pans
+constexpr double kZoomStep = 0.8;  // ranges times this for a key press or a wheel notch
+} // namespace
+
+void TXYZPlot::TurnBy(double phi, double psi)
+{
+    // One redraw for the two angles.
+    const bool autoRedraw = FAutoRedraw;
+    FAutoRedraw = false;
+    SetPhi(Geo.Phi + phi);
+    SetPsi(Geo.Psi + psi);
+    FAutoRedraw = autoRedraw;
+    UpdatePlot();
+}
+
+void TXYZPlot::ZoomAbout(const TXYZPoint& about, double factor)
+{
+    Geo.ZoomAbout(about, factor);
+    Geo.FitWindow();
+    UpdatePlot();
+}
+
+void TXYZPlot::keyPressEvent(QKeyEvent* event)
+{
+    if (!FMouseControl) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    const double panX = width() * kPanShare, panY = height() * kPanShare;
+    const TXYZPoint middle{(Geo.XMin + Geo.XMax) / 2, (Geo.YMin + Geo.YMax) / 2, (Geo.ZMin + Geo.ZMax) / 2};
+    switch (event->key()) {
+    case Qt::Key_Left:
+        shift ? MoveView(TViewMove::DragXZ, -panX, 0) : TurnBy(kTurnStep, 0);
+        break;
+    case Qt::Key_Right:
+        shift ? MoveView(TViewMove::DragXZ, panX, 0) : TurnBy(-kTurnStep, 0);
+        break;
+    case Qt::Key_Up:
+        shift ? MoveView(TViewMove::DragXZ, 0, -panY) : TurnBy(0, -kTurnStep);
+        break;
+    case Qt::Key_Down:
+        shift ? MoveView(TViewMove::DragXZ, 0, panY) : TurnBy(0, kTurnStep);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        ZoomAbout(middle, kZoomStep);
+        break;
+    case Qt::Key_Minus:
+        ZoomAbout(middle, 1 / kZoomStep);
+        break;
+    case Qt::Key_Home:
+        DblClick();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TXYZPlot::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y();
+    if (!FMouseControl || steps == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // The point under the pointer on the plane through the middle of the ranges, in the
+    // device pixels of the last redraw.
+    const double ratio = FBitmapRatio;
+    const TScreenPoint at{event->position().x() * ratio, event->position().y() * ratio};
+    const TXYZPoint about = Geo.PointOnCenterPlane(at, FBitmap.width(), FBitmap.height());
+    ZoomAbout(about, std::pow(kZoomStep, steps / 120.0));
+    event->accept();
+}
