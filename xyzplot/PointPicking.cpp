@@ -2,6 +2,7 @@
 
 #include "TwoThreads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,29 +29,47 @@ struct Candidate {
     }
 };
 
-// Points `begin` to `end` of set `s`.
+// The depth and pixel of one point, with the arithmetic of TProjector::Pixel; false for
+// a point behind the eye.
+bool DepthAndPixel(const TProjector& p, const TXYZPoint& point, double& depth, TPixel& pixel)
+{
+    const TXYZPoint t = p.Transform(point);
+    TXYPoint q{-t.X, t.Z};
+    if (p.PerspectiveOn) {
+        const double v = p.VanishingPoint;
+        if (t.Y >= v)
+            return false;
+        q = {-t.X * v / (v - t.Y), t.Z * v / (v - t.Y)};
+    }
+    const TScreenPoint sp = p.ToScreen(q);
+    depth = t.Y;
+    pixel = {TruncPixel(sp.X), TruncPixel(sp.Y)};
+    return true;
+}
+
+// Points `begin` to `end` of set `s`: their pixels a batch at a time with the projector's
+// vector arithmetic (the same pixels), and the depth only of those in reach.
 Candidate Search(const TProjector& p, const TXYZPointSet& set, int s, std::int64_t begin, std::int64_t end, TPixel at,
                  int radius)
 {
+    constexpr std::int64_t kBatch = 2048;
+    TPixel pixels[kBatch];
     Candidate best;
-    for (std::int64_t i = begin; i < end; ++i) {
-        // The arithmetic of TProjector::Pixel, with the depth kept.
-        const TXYZPoint t = p.Transform(set.Points[i]);
-        TXYPoint q{-t.X, t.Z};
-        if (p.PerspectiveOn) {
-            const double v = p.VanishingPoint;
-            if (t.Y >= v)
-                continue;   // behind the eye
-            q = {-t.X * v / (v - t.Y), t.Z * v / (v - t.Y)};
+    for (std::int64_t from = begin; from < end; from += kBatch) {
+        const std::int64_t count = std::min(kBatch, end - from);
+        p.Pixels(set.Points + from, count, pixels);
+        for (std::int64_t k = 0; k < count; ++k) {
+            const std::int64_t dx = std::int64_t(pixels[k].X) - at.X, dy = std::int64_t(pixels[k].Y) - at.Y;
+            if (std::llabs(dx) > radius || std::llabs(dy) > radius)
+                continue;
+            double depth = 0;
+            TPixel pixel;
+            if (!DepthAndPixel(p, set.Points[from + k], depth, pixel))
+                continue;   // behind the eye (drawn at the window's corner)
+            const Candidate here{true, depth, dx * dx + dy * dy, {s, from + k}};
+            if (here.Beats(best))
+                best = here;
         }
-        const TScreenPoint sp = p.ToScreen(q);
-        const TPixel px{TruncPixel(sp.X), TruncPixel(sp.Y)};
-        const std::int64_t dx = std::int64_t(px.X) - at.X, dy = std::int64_t(px.Y) - at.Y;
-        if (std::llabs(dx) > radius || std::llabs(dy) > radius)
-            continue;
-        const Candidate here{true, t.Y, dx * dx + dy * dy, {s, i}};
-        if (here.Beats(best))
-            best = here;
     }
     return best;
 }

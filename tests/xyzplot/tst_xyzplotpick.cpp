@@ -57,6 +57,7 @@ class TestXYZPlotPick : public QObject
 private slots:
     void pointAtDrawnPlace_data();
     void pointAtDrawnPlace();
+    void largeSetsInBatchesAndParts();
     void nearestToTheViewerWins();
     void nothingFarFromPointsAndNoRedraw();
     void pointText_data();
@@ -126,6 +127,36 @@ void TestXYZPlotPick::pointAtDrawnPlace()
     }
     // Most points in view are found themselves (the rest checked above).
     QVERIFY2(found > 20 && found >= 2 * shadowed / 3, qPrintable(QString("%1 found, %2 behind others").arg(found).arg(shadowed)));
+}
+
+// A set of 200,000 points is searched in batches, on two threads: its points are found
+// where they were drawn, the last of them too.
+void TestXYZPlotPick::largeSetsInBatchesAndParts()
+{
+    std::vector<TXYZPoint> points;
+    for (std::int64_t i = 0; i < 200000; ++i)
+        points.push_back({double(i * 7919 % 1000) / 1000.0, double(i * 104729 % 997) / 997.0, double(i * 1299709 % 991) / 991.0});
+    TXYZPointSet set{points.data(), 0, 0, int(points.size()), 1, int(points.size()), dsMarkers};
+    TXYZPlot plot;
+    plot.resize(400, 300);
+    plot.PointSets = {&set};
+    plot.SetAutoScale(true);
+    Show(plot);
+    const QSize device = plot.Bitmap().size();
+    const TProjector proj = plot.Geometry().Projector(device.width(), device.height());
+    const double ratio = plot.devicePixelRatioF();
+    for (const int i : {0, 2047, 2048, 99999, 100000, 199999}) {
+        const TPixel px = proj.Pixel(points[std::size_t(i)]);
+        const std::optional<TPickedPoint> picked = plot.PointAt(QPoint(int(px.X / ratio), int(px.Y / ratio)));
+        QVERIFY2(picked, qPrintable(QString("point %1").arg(i)));
+        // The one picked is drawn within reach of point i, and no farther from the viewer.
+        const TPixel there = proj.Pixel(points[std::size_t(picked->Index)]);
+        QVERIFY2(std::abs(there.X - px.X) <= 8 && std::abs(there.Y - px.Y) <= 8,
+                 qPrintable(QString("point %1 at %2,%3; picked %4 at %5,%6").arg(i).arg(px.X).arg(px.Y)
+                                .arg(picked->Index).arg(there.X).arg(there.Y)));
+        const TXYZGeometry &g = plot.Geometry();
+        QVERIFY(g.TransformPoint(points[std::size_t(picked->Index)]).Y >= g.TransformPoint(points[std::size_t(i)]).Y);
+    }
 }
 
 // Two points on one line of sight: the nearer is picked, whichever set draws last.
