@@ -39,6 +39,7 @@ TXYZPlot::TXYZPlot(QWidget* owner) : QWidget(owner)
     setMouseTracking(true);
     // The keys turn, pan and zoom it (TxyzplotKeys.cpp).
     setFocusPolicy(Qt::StrongFocus);
+    InstallAccessibleRole();
     resize(200, 150);
     Geo.CenterOnRanges();
 }

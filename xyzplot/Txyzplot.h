@@ -263,6 +263,8 @@ private:
     void ZoomAbout(const TXYZPoint& about, double factor);
     // Sets the description for screen readers at a redraw, unless the caller has set one.
     void Describe();
+    // Makes assistive tools see plots as charts (once for the program).
+    static void InstallAccessibleRole();
     // A left click without moving: the point there, if any, is picked.
     void ClickedAt(QPoint pos);
     std::optional<TProjector> FDrawnProjector;   // the projection of the last redraw

@@ -4,6 +4,26 @@
 
 #include "FloatFormat.h"
 
+#include <QAccessibleWidget>
+
+namespace {
+
+// The plot is a chart to assistive tools, not a plain filler.
+QAccessibleInterface* PlotAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TXYZPlot") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    return nullptr;
+}
+
+} // namespace
+
+void TXYZPlot::InstallAccessibleRole()
+{
+    static const bool installed = (QAccessible::installFactory(PlotAccessible), true);
+    (void)installed;
+}
+
 QString TXYZPlot::PlotDescription() const
 {
     const auto value = [this](double v, int axis) {
@@ -24,8 +44,8 @@ QString TXYZPlot::PlotDescription() const
     text += QStringLiteral(" x from %1 to %2, y from %3 to %4, z from %5 to %6.")
                 .arg(value(Geo.XMin, 0), value(Geo.XMax, 0), value(Geo.YMin, 1), value(Geo.YMax, 1), value(Geo.ZMin, 2),
                      value(Geo.ZMax, 2));
-    if (FPicked && FPicked->Set < PointSets.size())
-        text += QStringLiteral(" Picked: ") + PointText(*FPicked).replace(QChar('\n'), QStringLiteral(", ")) + QChar('.');
+    if (const QString picked = FPicked ? PointText(*FPicked) : QString(); !picked.isEmpty())
+        text += QStringLiteral(" Picked: ") + QString(picked).replace(QChar('\n'), QStringLiteral(", ")) + QChar('.');
     if (FMouseControl)
         text += QStringLiteral(" Keys: arrows turn, Shift and arrows pan, plus and minus zoom, Home fits the data.");
     return text;

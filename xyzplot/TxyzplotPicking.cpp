@@ -28,7 +28,12 @@ QString TXYZPlot::PointText(const TPickedPoint& point) const
 {
     if (point.Set < 0 || point.Set >= PointSets.size())
         return {};
-    const TXYZPointSet& set = *PointSets[point.Set];
+    const TXYZPointSet* drawn = PointSets[point.Set];
+    // The sets may have changed since the point was picked.
+    if (drawn == nullptr || drawn->Points == nullptr || drawn->Columns <= 0 || drawn->Rows <= 0 || point.Index < 0
+        || point.Index >= std::int64_t(drawn->Columns) * drawn->Rows)
+        return {};
+    const TXYZPointSet& set = *drawn;
     const TXYZPoint& p = set.Points[point.Index];
     const auto value = [this](double v, int axis) {
         const TAxisLabels& labels = FLook.Labels[std::size_t(axis)];

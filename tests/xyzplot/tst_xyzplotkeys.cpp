@@ -185,6 +185,7 @@ void TestXYZPlotKeys::readAloud()
     KeyPlot k;
     QAccessibleInterface *plot = QAccessible::queryAccessibleInterface(&k.plot);
     QVERIFY(plot);
+    QCOMPARE(plot->role(), QAccessible::Chart);
     QCOMPARE(plot->text(QAccessible::Name), QStringLiteral("3-D plot"));
     QCOMPARE(plot->text(QAccessible::Description),
              QStringLiteral("2 point sets: Samples, 40 points; Set 2, 12 points. x from 0 to 9.9, y from 0 to 10, "

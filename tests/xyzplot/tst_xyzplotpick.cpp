@@ -254,6 +254,14 @@ void TestXYZPlotPick::clickOnAPoint()
     QCOMPARE(clicks.size(), 1);
     QTest::mouseClick(&p.plot, Qt::LeftButton, {}, {2, 2}); // nowhere near a point
     QCOMPARE(clicks.size(), 1);
+    // The sets change under the point picked: it is no longer read out, nor read past
+    // the end of the new set.
+    TXYZPoint one{1, 1, 1};
+    TXYZPointSet small{&one, 0, 0, 1, 1, 1, dsMarkers};
+    p.plot.PointSets = {&small, &small};
+    p.plot.UpdatePlot();
+    QCOMPARE(p.plot.PointText(*there), there->Index == 0 ? p.plot.PointText({there->Set, 0}) : QString());
+    QVERIFY(!p.plot.PlotDescription().contains(QStringLiteral("Picked")) || there->Index == 0);
 }
 
 QTEST_MAIN(TestXYZPlotPick)

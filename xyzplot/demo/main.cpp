@@ -62,6 +62,10 @@ struct DemoData {
         Mesh = Set(MeshPoints, mside, mside, dsMesh, Rgb(70, 90, 200), 0);
         Scatter = Set(ScatterPoints, int(ScatterPoints.size()), 1, dsMarkers, Rgb(120, 0, 0), Rgb(240, 90, 60));
         Helix = Set(HelixPoints, int(HelixPoints.size()), 1, dsPolyline, Rgb(160, 0, 160), 0);
+        Terrain.Name = "Terrain surface";
+        Mesh.Name = "Mesh";
+        Scatter.Name = "Scatter of markers";
+        Helix.Name = "Helix polyline";
     }
 
     static TXYZPointSet Set(std::vector<TXYZPoint>& points, int columns, int rows, TXYZDrawStyle style,
@@ -122,8 +126,12 @@ public:
 
         auto* help = new QLabel(QStringLiteral(
             "Drag to turn, pan or zoom.\nWith Alt and the left button:\nthe other axis.\n"
-            "Double-click: fit to the data."));
+            "Double-click or Home: fit to the data.\nWheel: zoom about the pointer.\n"
+            "Keys: arrows turn, Shift and arrows\npan, plus and minus zoom.\n"
+            "Rest on a point to read its values."));
         Angles = new QLabel;
+        auto* picked = new QLabel;
+        picked->setObjectName("Picked");
 
         auto* side = new QVBoxLayout;
         side->addWidget(view);
@@ -131,6 +139,7 @@ public:
         side->addWidget(help);
         side->addStretch();
         side->addWidget(Angles);
+        side->addWidget(picked);
         auto* layout = new QHBoxLayout(this);
         layout->addWidget(Plot, 1);
         layout->addLayout(side);
@@ -146,6 +155,9 @@ public:
                                 .arg(Plot->Phi(), 0, 'f', 2)
                                 .arg(Plot->Theta(), 0, 'f', 2)
                                 .arg(Plot->Psi(), 0, 'f', 2));
+        });
+        connect(Plot, &TXYZPlot::PointClicked, this, [this, picked](int set, qint64 index) {
+            picked->setText(Plot->PointText({set, index}));
         });
         FillSets();
         Plot->SetAutoRedraw(true);
