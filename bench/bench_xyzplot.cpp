@@ -3,10 +3,12 @@
 // with the fast paths on (the default) and off (element by element).
 // QCD_ONE_THREAD=1 in the environment keeps every batch on one thread.
 
+#include "TwoThreads.h"
 #include "Txyzplot.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -77,6 +79,79 @@ void BM_Mesh(benchmark::State& state)
     Redraw(state, points, int(state.range(0)), int(state.range(0)), dsMesh);
 }
 
+// Paired in one run, so that the machine's mood is the same for both: a redraw of
+// 1,000,000 markers (PointSize 1) against the floor, a plain pass that reads the same
+// points once on the same two threads (ratio = redraw / floor; goal at most 1.3); a
+// redraw of a 300 x 300 surface against its plain form on one thread (ratio = fast /
+// plain; goal at most 0.5).
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_MarkersAgainstFloor(benchmark::State& state)
+{
+    std::vector<TXYZPoint> points = Scatter(1000000);
+    TXYZPointSet set{points.data(), 0, 0xFF8040, int(points.size()), 1, int(points.size()), dsMarkers};
+    TXYZPlot plot;
+    plot.SetAutoRedraw(false);
+    plot.resize(800, 600);
+    plot.PointSets.append(&set);
+    plot.SetAutoScale(true);
+    plot.SyncBitmapSize();
+    double redrawMs = 0, floorMs = 0;
+    const std::int64_t n = std::int64_t(points.size());
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        plot.UpdatePlot();
+        benchmark::DoNotOptimize(plot.Bitmap().constBits());
+        redrawMs += MsSince(start);
+        start = std::chrono::steady_clock::now();
+        double sums[2] = {0, 0};
+        InTwoParts(n, [&](int part, int parts) {
+            double sum = 0;
+            for (std::int64_t i = PartBegin(n, part, parts); i < PartBegin(n, part + 1, parts); ++i)
+                sum += points[std::size_t(i)].X + points[std::size_t(i)].Y + points[std::size_t(i)].Z;
+            sums[part] = sum;
+        });
+        benchmark::DoNotOptimize(sums);
+        floorMs += MsSince(start);
+    }
+    const double k = double(state.iterations());
+    state.counters["redraw_ms"] = redrawMs / k;
+    state.counters["floor_ms"] = floorMs / k;
+    state.counters["ratio"] = redrawMs / floorMs;
+}
+
+void BM_SurfaceAgainstPlain(benchmark::State& state)
+{
+    std::vector<TXYZPoint> points = Terrain(300);
+    TXYZPointSet set{points.data(), 0, 0xFF8040, 300, 300, 300 * 300, dsSurface};
+    TXYZPlot plot;
+    plot.SetAutoRedraw(false);
+    plot.resize(800, 600);
+    plot.PointSets.append(&set);
+    plot.SetAutoScale(true);
+    plot.SyncBitmapSize();
+    double fastMs = 0, plainMs = 0;
+    for (auto _ : state) {
+        plot.SetFastPaths(true);
+        auto start = std::chrono::steady_clock::now();
+        plot.UpdatePlot();
+        fastMs += MsSince(start);
+        plot.SetFastPaths(false);
+        SetThreadForm(TThreadForm::OneThread);
+        start = std::chrono::steady_clock::now();
+        plot.UpdatePlot();
+        plainMs += MsSince(start);
+        SetThreadForm(TThreadForm::Auto);
+    }
+    const double k = double(state.iterations());
+    state.counters["fast_ms"] = fastMs / k;
+    state.counters["plain_one_thread_ms"] = plainMs / k;
+    state.counters["ratio"] = fastMs / plainMs;
+}
+
 // One pick (PointAt) after a redraw of 1,000,000 markers, at the middle of the plot
 // (where many points lie in reach) and at a corner (none), beside the redraw itself.
 void BM_PickPoint(benchmark::State& state)
@@ -111,6 +186,8 @@ BENCHMARK(BM_Surface)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0}
     ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mesh)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0})
     ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkersAgainstFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceAgainstPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickPoint)->ArgName("middle")->Arg(1)->Arg(0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
