@@ -60,6 +60,7 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/xyzplot/XYZGeometry.h"
   "${PROJECT_SOURCE_DIR}/xyzplot/XYZPlotDrawing.h"
   "${PROJECT_SOURCE_DIR}/xyzplot/PlotCanvas.h"
+  "${PROJECT_SOURCE_DIR}/xyzplot/PointPicking.h"
   DESTINATION "${QCD_TXYZPLOT_INCLUDEDIR}" COMPONENT development)
 install(EXPORT TXYZPlotTargets NAMESPACE TXYZPlot::
   DESTINATION "${QCD_TXYZPLOT_CMAKEDIR}" COMPONENT development)

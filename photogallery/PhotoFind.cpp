@@ -45,6 +45,8 @@ QVariant PhotoMatchList::data(const QModelIndex &index, int role) const
     const std::size_t record = m_matches[std::size_t(index.row())];
     if (role == Qt::DisplayRole)
         return Line(record);
+    if (role == Qt::AccessibleDescriptionRole) // the whole description, read with the line
+        return AnsiToQString(m_records.Record(record).Description);
     if (role == Qt::ToolTipRole)
         return AnsiToQString(m_records.Record(record).FileName) + QChar('\n')
                + AnsiToQString(m_records.Record(record).Description);
@@ -61,7 +63,6 @@ TPhotoFind::TPhotoFind(const PhotoCatalogue &records, QWidget *owner)
     m_query = new QLineEdit(this);
     m_query->setObjectName("FindQuery");
     m_query->setPlaceholderText(QStringLiteral("Words of the description, station, unit or photographer"));
-    m_query->setClearButtonEnabled(true);
     queryLabel->setBuddy(m_query);
 
     m_ignoreAccents = new QCheckBox(QStringLiteral("Ignore &accents"), this);

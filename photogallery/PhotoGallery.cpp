@@ -63,8 +63,9 @@ TPhotoForm::TPhotoForm(std::unique_ptr<GalleryContent> content, QWidget *owner)
     SetMemoLook(ui.Memo1);
     // The unit line shows the index's text as it is: never read as markup.
     ui.UnitLabel->setTextFormat(Qt::PlainText);
-    // The picture takes the keyboard after the window's own controls.
-    ui.ImageAspect1->setFocusPolicy(Qt::StrongFocus);
+    // The picture takes the keyboard after the window's own controls, and when the
+    // wheel zooms it, so that its keys (Escape, the arrows) act on what was zoomed.
+    ui.ImageAspect1->setFocusPolicy(Qt::WheelFocus);
     ChainTabOrder({ui.CatGroup, ui.SubTypesListBox, ui.jpgListBox, ui.Memo1, ui.ImageAspect1});
     // "Unit:" labels the unit line for assistive tools, which read the line's own text.
     ui.Label2->setBuddy(ui.UnitLabel);
@@ -82,6 +83,7 @@ TPhotoForm::TPhotoForm(std::unique_ptr<GalleryContent> content, QWidget *owner)
     properties->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
     properties->setShortcutContext(Qt::WindowShortcut);
     addAction(properties); // Alt+Enter anywhere in the window
+    m_propertiesAction = properties;
     m_pictureMenu->addSeparator();
     QAction *find = m_pictureMenu->addAction(QStringLiteral("Find Photographs\u2026"), this, &TPhotoForm::ShowFind);
     find->setObjectName("FindAction");
@@ -332,6 +334,7 @@ void TPhotoForm::ShowFind()
 {
     if (!m_find) {
         m_find = new TPhotoFind(*PhotoRecords, this);
+        m_find->addAction(m_propertiesAction); // Alt+Enter there too: the photograph shown
         connect(m_find, &TPhotoFind::Chosen, this, [this](std::size_t record) {
             const QString why = ShowRecord(record);
             if (!why.isEmpty())
@@ -388,6 +391,8 @@ QString TPhotoForm::ShowRecord(std::size_t index)
             ui.jpgListBox->SetItemIndex(row);
             jpgListBoxClick();
         }
+        // Back in the gallery, the keyboard is on the photograph's line.
+        ui.jpgListBox->setFocus();
         return {};
     }
     return QStringLiteral("This photograph is in none of the gallery's lists.");

@@ -109,6 +109,7 @@ private:
     QMenu *m_pictureMenu = nullptr;
     std::vector<QAction *> m_shownPhotoActions; // the menu's actions on the photograph shown
     TPhotoFind *m_find = nullptr;
+    QAction *m_propertiesAction = nullptr;
 
     // The chosen photograph while its picture is decoded.
     struct AwaitedPhoto {

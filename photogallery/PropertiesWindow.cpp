@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,7 +30,12 @@ TPhotoProperties::TPhotoProperties(const std::string &nativePath, const QString 
     for (int line = 0; line < LineCount; ++line) {
         auto *edit = new QLineEdit(this);
         edit->setReadOnly(true);
-        edit->setMinimumWidth(300);
+        edit->setMinimumWidth(360); // the title, with a long name, too
+        // Read only, and looking it: the window's colour, no frame.
+        QPalette look = edit->palette();
+        look.setColor(QPalette::Base, look.color(QPalette::Window));
+        edit->setPalette(look);
+        edit->setFrame(false);
         edit->setText(line == FileName ? name : QStringLiteral("Reading\u2026"));
         auto *label = new QLabel(QString::fromLatin1(kLabels[std::size_t(line)]), this);
         label->setBuddy(edit); // names the line for assistive tools

@@ -20,6 +20,7 @@ inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clBtnFaceValue = 0xF0F0F0;  // the usual button face on the default scheme
 inline constexpr TColor clWindowValue = 0xFFFFFF;   // window background on the default scheme
+inline constexpr TColor clGrayTextValue = 0x808080; // the text of a control that is switched off
 
 // Hot-track colour of the dialog windows' buttons: red 235, green 234, blue 224.
 inline constexpr TColor HotTrackColor = 14740203;

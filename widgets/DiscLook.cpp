@@ -21,5 +21,8 @@ void ApplyDiscLook(QApplication &app)
     palette.setColor(QPalette::WindowText, Qt::black);
     palette.setColor(QPalette::ButtonText, Qt::black);
     palette.setColor(QPalette::Base, TColorToQColor(clWindowValue));
+    // A control that is switched off shows it in grey.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, TColorToQColor(clGrayTextValue));
     app.setPalette(palette);
 }

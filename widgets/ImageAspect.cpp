@@ -6,8 +6,6 @@
 #include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <cmath>
 
@@ -118,12 +116,8 @@ void TImageAspect::paintEvent(QPaintEvent *)
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_scaled);
-    if (hasFocus()) {
-        QStyleOptionFocusRect frame;
-        frame.initFrom(this);
-        frame.rect = QRect(QPoint(0, 0), drawn).adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
-    }
+    if (hasFocus())
+        DrawFocusFrame(painter, QRect(QPoint(0, 0), drawn));
 }
 
 void TImageAspect::PaintZoomed(QPainter &painter)
@@ -142,12 +136,22 @@ void TImageAspect::PaintZoomed(QPainter &painter)
     const bool exact = !m_detail.isNull() && m_zoom.AtFullResolution();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
     painter.drawImage(target, source, from);
-    if (hasFocus()) {
-        QStyleOptionFocusRect frame;
-        frame.initFrom(this);
-        frame.rect = target.toAlignedRect().adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
-    }
+    if (hasFocus())
+        DrawFocusFrame(painter, target.toAlignedRect());
+}
+
+void TImageAspect::DrawFocusFrame(QPainter &painter, const QRect &around)
+{
+    // A dotted line inside the edge, in the text colour over the picture's own colours:
+    // the style's frame tints the whole area on some styles.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(around.adjusted(1, 1, -2, -2));
+    painter.restore();
 }
 
 void TImageAspect::wheelEvent(QWheelEvent *event)
@@ -157,6 +161,10 @@ void TImageAspect::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
+    // A picture that takes the keyboard with the wheel takes it here too (also for a
+    // wheel event that did not come from the window system).
+    if ((focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+        setFocus(Qt::MouseFocusReason);
     ZoomBy(std::pow(kZoomStep, steps / 120.0), event->position());
     event->accept();
 }
@@ -198,7 +206,8 @@ void TImageAspect::mouseReleaseEvent(QMouseEvent *event)
 
 void TImageAspect::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && !m_picture.isNull())
+    // On a zoomed picture a quick second press is part of dragging it about.
+    if (event->button() == Qt::LeftButton && !m_picture.isNull() && !m_zoom.Zoomed())
         emit Activated();
     else
         QWidget::mouseDoubleClickEvent(event);

@@ -69,6 +69,7 @@ protected:
 
 private:
     void PaintZoomed(QPainter &painter);
+    void DrawFocusFrame(QPainter &painter, const QRect &around);
     void ZoomUpdated();
 
     QImage m_picture;

@@ -60,6 +60,7 @@ required=(
   usr/include/TXYZPlot/XYZGeometry.h
   usr/include/TXYZPlot/XYZPlotDrawing.h
   usr/include/TXYZPlot/PlotCanvas.h
+  usr/include/TXYZPlot/PointPicking.h
   usr/lib/x86_64-linux-gnu/libxyzplot.a
   usr/lib/x86_64-linux-gnu/libxyzplot_geometry.a
   usr/lib/x86_64-linux-gnu/libxyzplot_drawing.a

@@ -208,6 +208,8 @@ void TestPhotoFind::keyboardAlone()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!find->isVisible());
     QVERIFY(window.isVisible());
+    // Back in the gallery, on the photograph's line.
+    QTRY_COMPARE(QApplication::focusWidget(), window.ui.jpgListBox);
 }
 
 // A query typed over another is searched afresh, not within the other's matches.
@@ -268,6 +270,10 @@ void TestPhotoFind::readAloud()
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Matching photographs"));
     QCOMPARE(list->text(QAccessible::Description), QStringLiteral("3 photographs found"));
+    // Each line is read with the whole description, not only its start.
+    QAccessibleInterface *line = list->child(0);
+    QVERIFY(line);
+    QCOMPARE(line->text(QAccessible::Description), QStringLiteral("RED OUTCROP."));
     QAccessibleInterface *count = QAccessible::queryAccessibleInterface(find.CountLabel());
     QCOMPARE(count->text(QAccessible::Name), QStringLiteral("3 photographs found"));
     QCOMPARE(find.windowTitle(), QStringLiteral("Find Photographs"));

@@ -149,9 +149,18 @@ void TestPhotoView::pictureTakesTheLastTabStop()
     TPhotoForm window;
     ShowWindow(window);
     QVERIFY(PhotoSettles(window));
+    const QImage unfocused = window.ui.ImageAspect1->grab().toImage();
     window.ui.Memo1->setFocus();
     QTest::keyClick(window.ui.Memo1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window.ui.ImageAspect1);
+    // With the keyboard the picture keeps its colours: only a frame at its edge shows it.
+    const QImage focused = window.ui.ImageAspect1->grab().toImage();
+    const QPoint inside(focused.width() / 4, focused.height() / 2);
+    QCOMPARE(focused.pixelColor(inside), unfocused.pixelColor(inside));
+    int framed = 0; // the frame: pixels of the top edge's second row that changed
+    for (int x = 0; x < focused.width(); ++x)
+        framed += focused.pixelColor(x, 1) != unfocused.pixelColor(x, 1) ? 1 : 0;
+    QVERIFY2(framed > focused.width() / 4, qPrintable(QString::number(framed)));
     // The window's own order before it is as it was.
     window.ui.jpgListBox->setFocus();
     QTest::keyClick(window.ui.jpgListBox, Qt::Key_Tab);

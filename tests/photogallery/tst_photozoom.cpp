@@ -7,6 +7,7 @@
 #include "PhotoGallery.h"
 #include "PhotoWaiting.h"
 #include "PictureFile.h"
+#include "ShellRecorder.h"
 #include "WindowDriving.h"
 
 #include <QtTest>
@@ -76,6 +77,7 @@ void TestPhotoZoom::fullResolutionIsTheFilesPixels()
 
     Wheel(area, at, 40);
     QCOMPARE(area->Zoom().Percent(), 100.0);
+    QCOMPARE(QApplication::focusWidget(), area); // the wheel gave it the keyboard
     // The detail is decoded away from the window's thread: not there yet.
     QVERIFY(!area->HasDetail());
     QTRY_VERIFY_WITH_TIMEOUT(area->HasDetail(), 10000);
@@ -120,7 +122,7 @@ void TestPhotoZoom::anotherPhotographComesFitted()
 }
 
 // Ctrl+plus zooms, Escape fits and leaves the window open; Escape on the fitted picture
-// closes the window as before.
+// closes the window as before. A double click on a zoomed picture opens nothing.
 void TestPhotoZoom::keys()
 {
     FixtureDisc disc;
@@ -132,6 +134,9 @@ void TestPhotoZoom::keys()
     area->setFocus();
     QTest::keyClick(area, Qt::Key_Plus, Qt::ControlModifier);
     QVERIFY(area->Zoom().Zoomed());
+    ShellRecorder shell;
+    QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(shell.Requests().empty());
     QTest::keyClick(area, Qt::Key_Escape);
     QVERIFY(!area->Zoom().Zoomed());
     QVERIFY(window.isVisible());

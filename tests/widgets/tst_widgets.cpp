@@ -4,6 +4,7 @@
 #include "FixtureDisc.h"
 #include "FlatButtons.h"
 #include "Form.h"
+#include "DiscLook.h"
 #include "ImageAspect.h"
 #include "LbButtons.h"
 #include "ListBox.h"
@@ -67,6 +68,7 @@ private slots:
     void urlLabelOpensTrimmedLink();
     void imageAspectDrawnSize_data();
     void imageAspectDrawnSize();
+    void switchedOffControlsAreGrey();
     void imageAspectDrawsTopLeft();
     void hotTrackFaces();
     void runModalDestroysOnce();
@@ -239,6 +241,17 @@ void TestWidgets::imageAspectDrawnSize()
     QFETCH(QSize, area);
     QFETCH(QSize, drawn);
     QCOMPARE(TImageAspect::DrawnSize(picture, area), drawn);
+}
+
+// A control that is switched off shows it: grey text, not the black of one that is on.
+void TestWidgets::switchedOffControlsAreGrey()
+{
+    ApplyDiscLook(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    const QPalette palette = QApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
+        QCOMPARE(palette.color(QPalette::Active, role), QColor(Qt::black));
+        QCOMPARE(palette.color(QPalette::Disabled, role), QColor(0x80, 0x80, 0x80));
+    }
 }
 
 void TestWidgets::imageAspectDrawsTopLeft()
