@@ -11,6 +11,7 @@
 #include "QtBenchMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>

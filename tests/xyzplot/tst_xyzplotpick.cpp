@@ -23,7 +23,7 @@ struct PickPlot {
         for (int i = 0; i < 40; ++i)
             cloud.push_back({(i * 37 % 100) / 10.0, (i * 53 % 100) / 10.0, (i * 71 % 100) / 10.0});
         for (int i = 0; i < 12; ++i)
-            line.push_back({i * 0.8, 10 - i * 0.7, 5 + (i % 3)});
+            line.push_back({i * 0.8, 10 - i * 0.7, 5.0 + (i % 3)});
         markers = {cloud.data(), 255, 255, int(cloud.size()), 1, int(cloud.size()), dsMarkers, "Samples"};
         polyline = {line.data(), 0, 0, int(line.size()), 1, int(line.size()), dsMarkersAndPolyline};
         plot.resize(360, 280);
