@@ -37,6 +37,16 @@ std::vector<TXYZPoint> Terrain(int side)
     return points;
 }
 
+// The 800 x 600 plot of `set`, fitted to it, its image sized, redrawn only when asked.
+void Prepare(TXYZPlot& plot, TXYZPointSet& set)
+{
+    plot.SetAutoRedraw(false);
+    plot.resize(800, 600);
+    plot.PointSets.append(&set);
+    plot.SetAutoScale(true);
+    plot.SyncBitmapSize();
+}
+
 void Redraw(benchmark::State& state, std::vector<TXYZPoint>& points, int columns, int rows, TXYZDrawStyle style)
 {
     TXYZPointSet set;
@@ -48,12 +58,8 @@ void Redraw(benchmark::State& state, std::vector<TXYZPoint>& points, int columns
     set.PenColor = 0x000000;
     set.BrushColor = 0xFF8040;
     TXYZPlot plot;
-    plot.SetAutoRedraw(false);
-    plot.resize(800, 600);
     plot.SetFastPaths(state.range(1) != 0);
-    plot.PointSets.append(&set);
-    plot.SetAutoScale(true);
-    plot.SyncBitmapSize();
+    Prepare(plot, set);
     for (auto _ : state) {
         plot.UpdatePlot();
         benchmark::DoNotOptimize(plot.Bitmap().constBits());
@@ -94,11 +100,7 @@ void BM_MarkersAgainstFloor(benchmark::State& state)
     std::vector<TXYZPoint> points = Scatter(1000000);
     TXYZPointSet set{points.data(), 0, 0xFF8040, int(points.size()), 1, int(points.size()), dsMarkers};
     TXYZPlot plot;
-    plot.SetAutoRedraw(false);
-    plot.resize(800, 600);
-    plot.PointSets.append(&set);
-    plot.SetAutoScale(true);
-    plot.SyncBitmapSize();
+    Prepare(plot, set);
     double redrawMs = 0, floorMs = 0;
     const std::int64_t n = std::int64_t(points.size());
     for (auto _ : state) {
@@ -128,11 +130,7 @@ void BM_SurfaceAgainstPlain(benchmark::State& state)
     std::vector<TXYZPoint> points = Terrain(300);
     TXYZPointSet set{points.data(), 0, 0xFF8040, 300, 300, 300 * 300, dsSurface};
     TXYZPlot plot;
-    plot.SetAutoRedraw(false);
-    plot.resize(800, 600);
-    plot.PointSets.append(&set);
-    plot.SetAutoScale(true);
-    plot.SyncBitmapSize();
+    Prepare(plot, set);
     double fastMs = 0, plainMs = 0;
     for (auto _ : state) {
         plot.SetFastPaths(true);
@@ -159,11 +157,7 @@ void BM_PickPoint(benchmark::State& state)
     std::vector<TXYZPoint> points = Scatter(1000000);
     TXYZPointSet set{points.data(), 0, 0xFF8040, int(points.size()), 1, int(points.size()), dsMarkers};
     TXYZPlot plot;
-    plot.SetAutoRedraw(false);
-    plot.resize(800, 600);
-    plot.PointSets.append(&set);
-    plot.SetAutoScale(true);
-    plot.SyncBitmapSize();
+    Prepare(plot, set);
     plot.UpdatePlot();
     const QPoint at = state.range(0) != 0 ? QPoint(400, 300) : QPoint(2, 2);
     bool found = false;

@@ -36,6 +36,21 @@ void AddFinePhotos(FixtureDisc &disc, bool nextStationToo = false)
         disc.AddFile(kPhotos + "BLUE.jpg", FinePhotograph().toStdString());
 }
 
+// The gallery on such a disc, shown with its first photograph.
+struct ZoomGallery {
+    FixtureDisc disc;
+    std::unique_ptr<TPhotoForm> window;
+
+    // False when the first photograph did not come.
+    [[nodiscard]] bool Open(bool nextStationToo = false)
+    {
+        AddFinePhotos(disc, nextStationToo);
+        window = std::make_unique<TPhotoForm>();
+        ShowWindow(*window);
+        return PhotoSettles(*window);
+    }
+};
+
 void Wheel(QWidget *widget, QPointF at, int notches)
 {
     QWheelEvent wheel(at, widget->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton, Qt::NoModifier,
@@ -66,11 +81,9 @@ void TestPhotoZoom::fullResolutionIsTheFilesPixels_data()
 void TestPhotoZoom::fullResolutionIsTheFilesPixels()
 {
     QFETCH(QPointF, at);
-    FixtureDisc disc;
-    AddFinePhotos(disc);
-    TPhotoForm window;
-    ShowWindow(window);
-    QVERIFY(PhotoSettles(window));
+    ZoomGallery gallery;
+    QVERIFY(gallery.Open());
+    TPhotoForm &window = *gallery.window;
     TImageAspect *area = window.ui.ImageAspect1;
     QCOMPARE(area->Zoom().FullSize(), QSize(1600, 1200));
     QVERIFY(area->Picture().width() < 1600);
@@ -98,11 +111,9 @@ void TestPhotoZoom::fullResolutionIsTheFilesPixels()
 
 void TestPhotoZoom::anotherPhotographComesFitted()
 {
-    FixtureDisc disc;
-    AddFinePhotos(disc, true);
-    TPhotoForm window;
-    ShowWindow(window);
-    QVERIFY(PhotoSettles(window));
+    ZoomGallery gallery;
+    QVERIFY(gallery.Open(true));
+    TPhotoForm &window = *gallery.window;
     TImageAspect *area = window.ui.ImageAspect1;
     Wheel(area, {100, 100}, 3);
     QVERIFY(area->Zoom().Zoomed());
@@ -125,11 +136,9 @@ void TestPhotoZoom::anotherPhotographComesFitted()
 // closes the window as before. A double click on a zoomed picture opens nothing.
 void TestPhotoZoom::keys()
 {
-    FixtureDisc disc;
-    AddFinePhotos(disc);
-    TPhotoForm window;
-    ShowWindow(window);
-    QVERIFY(PhotoSettles(window));
+    ZoomGallery gallery;
+    QVERIFY(gallery.Open());
+    TPhotoForm &window = *gallery.window;
     TImageAspect *area = window.ui.ImageAspect1;
     area->setFocus();
     QTest::keyClick(area, Qt::Key_Plus, Qt::ControlModifier);

@@ -34,3 +34,22 @@ inline TXYZPointSet SetOf(std::vector<TXYZPoint>& points, int columns, int rows,
     return set;
 }
 
+
+// Two sets over about 0..10 in each axis: a cloud of 40 markers named "Samples" and a line
+// of 12 points, unnamed, drawn in `lineStyle`. The sets point into the vectors: not copied.
+struct CloudAndLine {
+    std::vector<TXYZPoint> cloud, line;
+    TXYZPointSet markers, polyline;
+
+    explicit CloudAndLine(TXYZDrawStyle lineStyle)
+    {
+        for (int i = 0; i < 40; ++i)
+            cloud.push_back({(i * 37 % 100) / 10.0, (i * 53 % 100) / 10.0, (i * 71 % 100) / 10.0});
+        for (int i = 0; i < 12; ++i)
+            line.push_back({i * 0.8, 10 - i * 0.7, 5.0 + (i % 3)});
+        markers = {cloud.data(), 255, 255, int(cloud.size()), 1, int(cloud.size()), dsMarkers, "Samples"};
+        polyline = {line.data(), 0, 0, int(line.size()), 1, int(line.size()), lineStyle};
+    }
+    CloudAndLine(const CloudAndLine &) = delete;
+    CloudAndLine &operator=(const CloudAndLine &) = delete;
+};

@@ -2,6 +2,7 @@
 // on the angles and ranges, the wheel zooming about the point under the pointer, all of it
 // off with MouseControl; the accessible name and description.
 
+#include "PlotSets.h"
 #include "Txyzplot.h"
 
 #include <QAccessible>
@@ -11,19 +12,12 @@
 
 namespace {
 
-struct KeyPlot {
-    std::vector<TXYZPoint> cloud, line;
-    TXYZPointSet markers, polyline;
+struct KeyPlot : CloudAndLine {
     TXYZPlot plot;
 
     KeyPlot()
+        : CloudAndLine(dsPolyline)
     {
-        for (int i = 0; i < 40; ++i)
-            cloud.push_back({(i * 37 % 100) / 10.0, (i * 53 % 100) / 10.0, (i * 71 % 100) / 10.0});
-        for (int i = 0; i < 12; ++i)
-            line.push_back({i * 0.8, 10 - i * 0.7, 5.0 + (i % 3)});
-        markers = {cloud.data(), 255, 255, int(cloud.size()), 1, int(cloud.size()), dsMarkers, "Samples"};
-        polyline = {line.data(), 0, 0, int(line.size()), 1, int(line.size()), dsPolyline};
         plot.resize(360, 280);
         plot.setLocale(QLocale::c());
         plot.PointSets = {&markers, &polyline};

@@ -3,6 +3,7 @@
 // ratio), the point nearest the viewer where two share a place, no redraw for a pick;
 // the tooltip's text; the click on a point.
 
+#include "PlotSets.h"
 #include "Txyzplot.h"
 
 #include <QSignalSpy>
@@ -13,19 +14,12 @@
 namespace {
 
 // A plot with a cloud of markers and a polyline, shown, turned as the row says.
-struct PickPlot {
-    std::vector<TXYZPoint> cloud, line;
-    TXYZPointSet markers, polyline;
+struct PickPlot : CloudAndLine {
     TXYZPlot plot;
 
     PickPlot()
+        : CloudAndLine(dsMarkersAndPolyline)
     {
-        for (int i = 0; i < 40; ++i)
-            cloud.push_back({(i * 37 % 100) / 10.0, (i * 53 % 100) / 10.0, (i * 71 % 100) / 10.0});
-        for (int i = 0; i < 12; ++i)
-            line.push_back({i * 0.8, 10 - i * 0.7, 5.0 + (i % 3)});
-        markers = {cloud.data(), 255, 255, int(cloud.size()), 1, int(cloud.size()), dsMarkers, "Samples"};
-        polyline = {line.data(), 0, 0, int(line.size()), 1, int(line.size()), dsMarkersAndPolyline};
         plot.resize(360, 280);
         plot.PointSets = {&markers, &polyline};
         plot.SetAutoScale(true);
