@@ -150,6 +150,38 @@ void BM_SurfaceAgainstPlain(benchmark::State& state)
     state.counters["ratio"] = fastMs / plainMs;
 }
 
+// Paired in one run: a redraw of 1,000,000 markers (PointSize 1) coloured by a value of
+// each point (range automatic, so the values are also scanned for it) against the same
+// markers in one colour (ratio = coloured / one colour; goal at most 1.15).
+void BM_ColoredMarkersAgainstOneColour(benchmark::State& state)
+{
+    std::vector<TXYZPoint> points = Scatter(1000000);
+    std::vector<double> values(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        values[i] = points[i].X * 3 + points[i].Y;
+    TXYZPointSet set{points.data(), 0, 0xFF8040, int(points.size()), 1, int(points.size()), dsMarkers};
+    set.Values = values.data();
+    TXYZPlot plot;
+    Prepare(plot, set);
+    double colouredMs = 0, oneMs = 0;
+    for (auto _ : state) {
+        set.ColorBy = cbValue;
+        auto start = std::chrono::steady_clock::now();
+        plot.UpdatePlot();
+        benchmark::DoNotOptimize(plot.Bitmap().constBits());
+        colouredMs += MsSince(start);
+        set.ColorBy = cbNone;
+        start = std::chrono::steady_clock::now();
+        plot.UpdatePlot();
+        benchmark::DoNotOptimize(plot.Bitmap().constBits());
+        oneMs += MsSince(start);
+    }
+    const double k = double(state.iterations());
+    state.counters["coloured_ms"] = colouredMs / k;
+    state.counters["one_colour_ms"] = oneMs / k;
+    state.counters["ratio"] = colouredMs / oneMs;
+}
+
 // One pick (PointAt) after a redraw of 1,000,000 markers, at the middle of the plot
 // (where many points lie in reach) and at a corner (none), beside the redraw itself.
 void BM_PickPoint(benchmark::State& state)
@@ -182,6 +214,7 @@ BENCHMARK(BM_Mesh)->ArgNames({"side", "fast"})->Args({300, 1})->Args({300, 0})
     ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkersAgainstFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurfaceAgainstPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColoredMarkersAgainstOneColour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickPoint)->ArgName("middle")->Arg(1)->Arg(0)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

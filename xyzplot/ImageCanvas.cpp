@@ -383,6 +383,64 @@ void TImageCanvas::InBands(const TPixel* points, std::int64_t n, int stride, std
     });
 }
 
+// Each thread owns a band of rows and draws every marker in order there, so
+// that overlapping markers of different colours overlap as on one thread.
+void TImageCanvas::ColoredMarkers(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes,
+                                  std::int64_t n, TMarkerBox box)
+{
+    if (Bits == nullptr || n <= 0)
+        return;
+    InBands(centers, n, 1, n, [&](TImageCanvas& canvas) { canvas.ColoredMarkersHere(centers, colors, boxes, n, box); });
+}
+
+void TImageCanvas::ColoredMarkersHere(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes,
+                                      std::int64_t n, TMarkerBox box)
+{
+    const quint32 pen = Pen, brush = Brush;
+    // Two pixels on a side and wholly inside the band: written without clipping.
+    const unsigned spanX = unsigned(std::max(W - 1, 0));
+    const quint64 spanY = quint64(std::max(RowEnd - RowBegin - 1, 0));
+    quint32* const origin = Bits + qsizetype(RowBegin) * Stride;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const TMarkerBox b = boxes != nullptr ? boxes[i] : box;
+        if (b.Side <= 0)
+            continue;
+        const int x = centers[i].X - b.Lead, y = centers[i].Y - b.Lead;
+        if (colors == nullptr) {
+            Rect(x, y, x + b.Side, y + b.Side);
+            continue;
+        }
+        const quint32 c = ToArgb(colors[i]);
+        const qint64 row = qint64(y) - RowBegin;
+        if (b.Side == 2 && unsigned(x) < spanX && quint64(row) < spanY) {
+            quint32* p = origin + row * Stride + x;
+            p[0] = c;
+            p[1] = c;
+            p[Stride] = c;
+            p[Stride + 1] = c;
+        } else {
+            Pen = Brush = c;
+            Rect(x, y, x + b.Side, y + b.Side);
+        }
+    }
+    Pen = colors != nullptr && n > 0 ? ToArgb(colors[n - 1]) : pen;
+    Brush = colors != nullptr && n > 0 ? ToArgb(colors[n - 1]) : brush;
+}
+
+void TImageCanvas::FilledPolygons(const TPixel* corners, const TColor* fills, std::int64_t n, int sides)
+{
+    if (n <= 0 || sides <= 0)
+        return;
+    InBands(corners, n, sides, n * sides, [&](TImageCanvas& canvas) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            canvas.Brush = ToArgb(fills[i]);
+            canvas.Polygon(corners + i * sides, sides);
+        }
+    });
+    Brush = ToArgb(fills[n - 1]);
+    PenPos = corners[(n - 1) * sides];
+}
+
 void TImageCanvas::MeshLines(const TPixel* points, int columns, int rows)
 {
     if (columns <= 0 || rows <= 0)

@@ -39,6 +39,9 @@ public:
     void Polygons(const TPixel* corners, std::int64_t n, int sides) override;
     void ProjectedMarkers(const TProjector& proj, const TXYZPoint* points, std::int64_t n,
                           TMarkerBox box) override;
+    void ColoredMarkers(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes, std::int64_t n,
+                        TMarkerBox box) override;
+    void FilledPolygons(const TPixel* corners, const TColor* fills, std::int64_t n, int sides) override;
 
     static quint32 ToArgb(TColor color)
     {
@@ -53,6 +56,9 @@ private:
     void Rect(int left, int top, int right, int bottom);
     void Marker(TPixel p, TMarkerBox box);
     void PenMarkers(const TPixel* centers, std::int64_t n, TMarkerBox box);
+    // ColoredMarkers on this canvas's rows, one thread.
+    void ColoredMarkersHere(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes, std::int64_t n,
+                            TMarkerBox box);
     bool FillPolygonExact(const TPixel* points, int n, int y0, int y1);
     void FillPolygonGeneral(const TPixel* points, int n, int y0, int y1);
     // Runs draw on this canvas, or for large work on two threads, each on a band of rows

@@ -61,6 +61,29 @@ void TPlotCanvas::Polygons(const TPixel* corners, std::int64_t n, int sides)
         Polygon(corners + i * sides, sides);
 }
 
+void TPlotCanvas::ColoredMarkers(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes,
+                                 std::int64_t n, TMarkerBox box)
+{
+    for (std::int64_t i = 0; i < n; ++i) {
+        const TMarkerBox b = boxes != nullptr ? boxes[i] : box;
+        if (b.Side <= 0)
+            continue;
+        if (colors != nullptr) {
+            SetPenColor(colors[i]);
+            SetBrushColor(colors[i]);
+        }
+        Marker(*this, centers[i], b);
+    }
+}
+
+void TPlotCanvas::FilledPolygons(const TPixel* corners, const TColor* fills, std::int64_t n, int sides)
+{
+    for (std::int64_t i = 0; i < n; ++i) {
+        SetBrushColor(fills[i]);
+        Polygon(corners + i * sides, sides);
+    }
+}
+
 void TPlotCanvas::ProjectedMarkers(const TProjector& proj, const TXYZPoint* points, std::int64_t n,
                                    TMarkerBox box)
 {

@@ -26,6 +26,7 @@
 struct TMarkerBox {
     int Lead;
     int Side;
+    TMarkerBox() : Lead(0), Side(0) {}   // no marker
     TMarkerBox(int halfSize) : Lead(halfSize), Side(2 * halfSize) {}
     TMarkerBox(int lead, int side) : Lead(lead), Side(side) {}
 };
@@ -61,6 +62,13 @@ public:
     // n polygons of `sides` corners each, stored one after another, drawn in
     // that order.
     virtual void Polygons(const TPixel* corners, std::int64_t n, int sides);
+    // Markers filled and outlined in one colour each: marker i in colors[i] (the pen
+    // and brush set when colors is null) with the box boxes[i] (box when boxes is
+    // null; a box of side 0 draws nothing), drawn in order.
+    virtual void ColoredMarkers(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes,
+                                std::int64_t n, TMarkerBox box);
+    // n polygons of `sides` corners as Polygons, polygon i filled with fills[i].
+    virtual void FilledPolygons(const TPixel* corners, const TColor* fills, std::int64_t n, int sides);
     // Markers of n points given in data units, each at proj.Pixel(point):
     // the same as Markers over those pixels.
     virtual void ProjectedMarkers(const TProjector& proj, const TXYZPoint* points, std::int64_t n,

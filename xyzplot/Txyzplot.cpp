@@ -343,23 +343,14 @@ TPlotScene TXYZPlot::Scene(int width, int height, double ratio) const
     return scene;
 }
 
-void TXYZPlot::RenderTo(TPlotCanvas& canvas, int width, int height, double ratio)
-{
-    TPlotScene scene = Scene(width, height, ratio);
-    FillBackground(scene, canvas);
-    Geo.ComputeCorners();
-    Geo.FitWindow();
-    scene.Geometry = Geo;
-    FDrawing.DrawPlot(scene, canvas);
-}
-
 void TXYZPlot::UpdatePlot()
 {
     {
         TImageCanvas canvas(FBitmap);
         const QSize size = DeviceSize();
         RenderTo(canvas, size.width(), size.height(), FBitmapRatio);
-        FDrawnProjector = Geo.Projector(size.width(), size.height());
+        FDrawnProjector = FLogProblem.isEmpty() ? std::optional(FDrawnGeometry.Projector(FPlotWidth, size.height()))
+                                                : std::nullopt;
     }
     Describe();
     emit PlotUpdated();
@@ -484,9 +475,15 @@ void TXYZPlot::MoveView(TViewMove move, double dx, double dy)
 {
     // Movement as a share of the client size, in data units of the X and
     // Y ranges. A widget without area has no share to give.
+    // On logarithmic axes the view moves in their units, so that a decade keeps its length.
+    const bool log = AnyLog(FLook.Log) && FLogProblem.isEmpty();
+    TXYZGeometry logGeometry;
+    if (log)
+        logGeometry = LogGeometry(Geo, FLook.Log);
+    TXYZGeometry& g = log ? logGeometry : Geo;
     const double w = width(), h = height();
-    const double hX = w > 0 ? -(Geo.XMax - Geo.XMin) * dx / w : 0.0;
-    const double hY = h > 0 ? (Geo.YMax - Geo.YMin) * dy / h : 0.0;
+    const double hX = w > 0 ? -(g.XMax - g.XMin) * dx / w : 0.0;
+    const double hY = h > 0 ? (g.YMax - g.YMin) * dy / h : 0.0;
 
     if (move == TViewMove::RotatePhiPsi) {
         SetPhi(Geo.Phi + 0.2 * hX);
@@ -501,27 +498,29 @@ void TXYZPlot::MoveView(TViewMove move, double dx, double dy)
         return;
     }
     if (move == TViewMove::DragXY) {
-        Geo.XMax -= hX;
-        Geo.XMin -= hX;
-        Geo.YMax += hY;
-        Geo.YMin += hY;
+        g.XMax -= hX;
+        g.XMin -= hX;
+        g.YMax += hY;
+        g.YMin += hY;
     } else if (move == TViewMove::DragXZ) {
-        Geo.XMax -= hX;
-        Geo.XMin -= hX;
-        Geo.ZMax += hY;
-        Geo.ZMin += hY;
+        g.XMax -= hX;
+        g.XMin -= hX;
+        g.ZMax += hY;
+        g.ZMin += hY;
     } else if (move == TViewMove::ZoomXZ) {
-        Geo.XMin -= hX;
-        Geo.XMax += hX;
-        Geo.ZMin -= hY;
-        Geo.ZMax += hY;
+        g.XMin -= hX;
+        g.XMax += hX;
+        g.ZMin -= hY;
+        g.ZMax += hY;
     } else {
-        Geo.XMin -= hX;
-        Geo.XMax += hX;
-        Geo.YMin -= hY;
-        Geo.YMax += hY;
+        g.XMin -= hX;
+        g.XMax += hX;
+        g.YMin -= hY;
+        g.YMax += hY;
     }
-    Geo.CenterOnRanges();
+    g.CenterOnRanges();
+    if (log)
+        TakeLogRanges(logGeometry, FLook.Log, Geo);
     Geo.FitWindow();
     UpdatePlot();
 }

@@ -10,6 +10,7 @@
 // off-screen image, then shows that image in one copy. Property writes
 // redraw at once while AutoRedraw is true.
 
+#include "LogAxes.h"
 #include "PlotCanvas.h"
 #include "PointPicking.h"
 #include "XYZGeometry.h"
@@ -62,6 +63,10 @@ class TXYZPlot : public QWidget {
     Q_PROPERTY(int Height READ height WRITE SetHeight)
     Q_PROPERTY(int Width READ width WRITE SetWidth)
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool ShowColorBar READ ShowColorBar WRITE SetShowColorBar)
+    Q_PROPERTY(bool XLog READ XLog WRITE SetXLog)
+    Q_PROPERTY(bool YLog READ YLog WRITE SetYLog)
+    Q_PROPERTY(bool ZLog READ ZLog WRITE SetZLog)
 
 public:
     explicit TXYZPlot(QWidget* owner = nullptr);
@@ -148,6 +153,21 @@ public:
     void SetWidth(int value) { resize(value, height()); }
     void SetHeight(int value) { resize(width(), value); }
     void SetColor(TColor value);
+    // A colour bar at the right edge for the first set coloured by value (none when no
+    // set is); the box is fitted into the rest. Off by default.
+    bool ShowColorBar() const { return FShowColorBar; }
+    void SetShowColorBar(bool value);
+    // Logarithmic axes (off by default): the axis is drawn in log10 of the values, each
+    // decade the same length, and labelled at decades. Ranges and points on it must lie
+    // above 0; otherwise the plot shows LogAxisProblem() in place of the drawing.
+    bool XLog() const { return FLook.Log[0]; }
+    bool YLog() const { return FLook.Log[1]; }
+    bool ZLog() const { return FLook.Log[2]; }
+    void SetXLog(bool value);
+    void SetYLog(bool value);
+    void SetZLog(bool value);
+    // Why the last redraw could not draw the logarithmic axes; empty when it could.
+    QString LogAxisProblem() const { return FLogProblem; }
 
     // Draws the whole plot into the off-screen image and shows it.
     void UpdatePlot();
@@ -271,4 +291,12 @@ private:
     std::optional<QPoint> FPressAt;              // where the left button went down
     std::optional<TPickedPoint> FPicked;         // the point clicked last
     QString FDescribed;                          // the description set last by Describe
+    bool FShowColorBar = false;
+    int FPlotWidth = 0;            // device pixels of the last redraw's width that the box is fitted into
+    TXYZGeometry FDrawnGeometry;   // the geometry of the last redraw (logarithmic where asked)
+    TLogSets FLogSets;             // the sets in logarithmic units, while an axis is logarithmic
+    QString FLogProblem;
+    void SetLog(int axis, bool value);
+    // The sets as the last redraw drew them.
+    std::span<const TXYZPointSet* const> DrawnSets() const;
 };

@@ -29,7 +29,14 @@ void TXYZPlot::TurnBy(double phi, double psi)
 
 void TXYZPlot::ZoomAbout(const TXYZPoint& about, double factor)
 {
-    Geo.ZoomAbout(about, factor);
+    // On logarithmic axes the zoom keeps the decades even: it works in their units.
+    if (AnyLog(FLook.Log) && FLogProblem.isEmpty()) {
+        TXYZGeometry logGeometry = LogGeometry(Geo, FLook.Log);
+        logGeometry.ZoomAbout(ToLogUnits(about, FLook.Log), factor);
+        TakeLogRanges(logGeometry, FLook.Log, Geo);
+    } else {
+        Geo.ZoomAbout(about, factor);
+    }
     Geo.FitWindow();
     UpdatePlot();
 }
@@ -42,7 +49,11 @@ void TXYZPlot::keyPressEvent(QKeyEvent* event)
     }
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
     const double panX = width() * kPanShare, panY = height() * kPanShare;
-    const TXYZPoint middle{(Geo.XMin + Geo.XMax) / 2, (Geo.YMin + Geo.YMax) / 2, (Geo.ZMin + Geo.ZMax) / 2};
+    // The middle of the ranges, on logarithmic axes the middle of their decades.
+    const TLogAxes log = FLogProblem.isEmpty() ? FLook.Log : TLogAxes{};
+    const TXYZGeometry g = LogGeometry(Geo, log);
+    const TXYZPoint middle =
+        FromLogUnits({(g.XMin + g.XMax) / 2, (g.YMin + g.YMax) / 2, (g.ZMin + g.ZMax) / 2}, log);
     switch (event->key()) {
     case Qt::Key_Left:
         shift ? MoveView(TViewMove::DragXZ, -panX, 0) : TurnBy(kTurnStep, 0);
@@ -84,7 +95,10 @@ void TXYZPlot::wheelEvent(QWheelEvent* event)
     // device pixels of the last redraw.
     const double ratio = FBitmapRatio;
     const TScreenPoint at{event->position().x() * ratio, event->position().y() * ratio};
-    const TXYZPoint about = Geo.PointOnCenterPlane(at, FBitmap.width(), FBitmap.height());
+    const TXYZGeometry& drawn = FDrawnProjector ? FDrawnGeometry : Geo;
+    TXYZPoint about = drawn.PointOnCenterPlane(at, FPlotWidth > 0 ? FPlotWidth : FBitmap.width(), FBitmap.height());
+    if (FDrawnProjector && AnyLog(FLook.Log))
+        about = FromLogUnits(about, FLook.Log);
     ZoomAbout(about, std::pow(kZoomStep, steps / 120.0));
     event->accept();
 }

@@ -20,8 +20,7 @@ std::optional<TPickedPoint> TXYZPlot::PointAt(QPoint pos) const
     const TPixel at{TruncPixel((pos.x() + 0.5) * ratio), TruncPixel((pos.y() + 0.5) * ratio)};
     const TMarkerBox marker = TPlotSizes::Of(FLook, ratio).Marker;
     const int reach = std::max(marker.Lead, marker.Side - 1 - marker.Lead) + int(std::lround(3 * ratio));
-    return PickPoint(*FDrawnProjector, std::span<const TXYZPointSet* const>(PointSets.constData(), PointSets.size()),
-                     at, reach);
+    return PickPoint(*FDrawnProjector, DrawnSets(), at, reach);
 }
 
 QString TXYZPlot::PointText(const TPickedPoint& point) const

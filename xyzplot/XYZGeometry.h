@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 // Colour in the 0x00BBGGRR encoding (255 is pure red).
@@ -47,6 +48,14 @@ enum TXYZDrawStyle : std::int8_t {
     dsSurface = 4,
 };
 
+// What a set's markers, lines and facets take their colour from: the set's pen
+// and brush, the point's z, or the caller's value of each point.
+enum TColorBy : std::int8_t { cbNone = 0, cbZ = 1, cbValue = 2 };
+
+// Colour maps for colouring by value: four perceptually uniform ones, and a
+// ramp between two colours of the caller's.
+enum TColorMap : std::int8_t { cmViridis = 0, cmCividis, cmMagma, cmInferno, cmPlasma, cmRamp };
+
 // One set of points, held by reference; the plot never owns it or its array.
 // The point of column c and row r is Points[c + r * Columns].
 struct TXYZPointSet {
@@ -60,6 +69,21 @@ struct TXYZPointSet {
     // The set's name for people (tooltips, screen readers), UTF-8; caller-owned like
     // Points. None by default: the set is then called by its number.
     const char* Name = nullptr;
+    // Colour by value (none by default: PenColor and BrushColor). A marker takes
+    // its point's colour, a line the colour of the point it runs to, a surface
+    // facet that of its corners' mean value. Values, when used, has one value per
+    // point and is caller-owned like Points.
+    TColorBy ColorBy = cbNone;
+    const double* Values = nullptr;
+    TColorMap ColorMap = cmViridis;
+    TColor RampLow = 0xFF0000, RampHigh = 0x0000FF;   // cmRamp: from blue to red
+    // The values mapped onto the map's ends; outside them the ends' colours. NaN
+    // (the default): the set's least and greatest finite value.
+    double ValueMin = std::numeric_limits<double>::quiet_NaN();
+    double ValueMax = std::numeric_limits<double>::quiet_NaN();
+    // Per-point marker half-sizes in logical pixels, as PointSize (rounded; 0 draws
+    // no marker), caller-owned; none: PointSize for every marker.
+    const double* Sizes = nullptr;
 };
 
 // Largest pixel coordinate: the 32-bit range, less room for a marker (at

@@ -1,8 +1,11 @@
 #include "XYZPlotDrawing.h"
 
 #include "FloatFormat.h"
+#include "Ticks.h"
 #include "TwoThreads.h"
+#include "ValueColors.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +48,15 @@ TPlotSizes TPlotSizes::Of(const TPlotLook& look, double scale)
     return {std::max(1, RoundHalfUp(scale)), 4.0 * scale, TMarkerBox(side / 2, side)};
 }
 
+TMarkerBox MarkerBoxOf(double halfSize, double scale)
+{
+    const double side = 2.0 * halfSize * scale;
+    if (!(side >= 0.5))   // also NaN
+        return {};
+    const int sideInt = side >= MarkerSideLimit ? int(MarkerSideLimit) : RoundHalfUp(side);
+    return {sideInt / 2, sideInt};
+}
+
 QFont ScaledFont(const QFont& font, double scale)
 {
     if (scale == 1.0)
@@ -84,12 +96,14 @@ private:
     void DrawPlane(int plane);
     void DrawAxis(int axis);
     void DrawLabels(int axis);
+    void DrawLogLabels(int axis, const TXYZPoint (&anchors)[2], const double (&values)[2]);
     void DrawOrigin();
     void DrawPointSet(const TXYZPointSet& set);
     void DrawMarker(TPixel p);
     void DrawMeshCell(const TXYZPointSet& set, int c, int r);
     void DrawSurfaceCell(const TXYZPointSet& set, int c, int r);
-    void DrawSurface(const TXYZPointSet& set, const TPixel* cached);
+    void DrawSurface(const TXYZPointSet& set, const TPixel* cached, const TValueColors* byValue = nullptr);
+    void DrawStyledSet(const TXYZPointSet& set, std::int64_t n, const TValueColors* byValue);
     TPixel PixelOf(const TXYZPoint& p) const { return Proj.Pixel(p); }
 
     TPlotDrawing& Out;
@@ -271,10 +285,38 @@ void TPlotPass::DrawLabels(int axis)
         values[1] = Geo.ZMin;
         break;
     }
+    if (Look.Log[size_t(axis)]) {
+        DrawLogLabels(axis, anchors, values);
+        return;
+    }
     for (int k = 0; k < 2; ++k) {
         const TPixel p = PixelOf(anchors[k]);
         Canvas.TextOut(p.X, p.Y,
                        FloatToStrF(values[k], labels.Format, labels.Precision, labels.Precision, S.Locale));
+    }
+}
+
+// A logarithmic axis: labels at decades (and 2 and 5 times them where room allows) along
+// the line of the end labels, as many as stand two text lines apart.
+void TPlotPass::DrawLogLabels(int axis, const TXYZPoint (&anchors)[2], const double (&values)[2])
+{
+    const TAxisLabels& labels = Look.Labels[size_t(axis)];
+    const QFont font = ScaledFont(S.Font, S.Scale);
+    const int textHeight = std::max(1, QFontMetrics(font).height());
+    // The point of value v on the line of the end labels.
+    const double lo = values[1], hi = values[0];
+    const auto along = [&](double v) {
+        TXYZPoint p = anchors[1];
+        (axis == AxisX ? p.X : axis == AxisY ? p.Y : p.Z) = v;
+        return p;
+    };
+    const TPixel a = PixelOf(along(lo)), b = PixelOf(along(hi));
+    const double length = std::hypot(double(b.X) - a.X, double(b.Y) - a.Y);
+    const int count = std::clamp(int(length / (2.0 * textHeight)), 2, 12);
+    for (const double v : LogTicks(std::min(lo, hi), std::max(lo, hi), count).Values) {
+        const TPixel p = PixelOf(along(v));
+        Canvas.TextOut(p.X, p.Y, FloatToStrF(std::pow(10.0, v), labels.Format, labels.Precision, labels.Precision,
+                                             S.Locale));
     }
 }
 
@@ -304,6 +346,13 @@ void TPlotPass::DrawPointSet(const TXYZPointSet& set)
     std::int64_t n = std::int64_t(columns) * rows;
     if (columns <= 0 || rows <= 0 || set.Points == nullptr)
         n = 0;
+
+    if (n > 0 && (ColorsByValue(set) || (set.Sizes != nullptr && (set.Style == dsMarkers ||
+                                                                  set.Style == dsMarkersAndPolyline)))) {
+        const std::optional<TValueColors> byValue = ValueColorsOf(set);
+        DrawStyledSet(set, n, byValue ? &*byValue : nullptr);
+        return;
+    }
 
     // Fast paths project every point once, with the same arithmetic as
     // PixelOf (large sets on two threads), and hand batches to the canvas;
@@ -374,6 +423,80 @@ void TPlotPass::DrawPointSet(const TXYZPointSet& set)
     }
 }
 
+// A set coloured by value or sized per point: every point projected once, its
+// colour and marker worked out, then drawn in the set's style.
+void TPlotPass::DrawStyledSet(const TXYZPointSet& set, std::int64_t n, const TValueColors* byValue)
+{
+    std::vector<TPixel>& pixels = Out.PixelCache;
+    if (pixels.size() < size_t(n))
+        pixels.resize(size_t(n));
+    const TColor* colors = nullptr;
+    if (byValue != nullptr) {
+        Out.ColorCache.resize(size_t(n));
+        colors = Out.ColorCache.data();
+    }
+    const TMarkerBox* boxes = nullptr;
+    const bool marked = set.Style == dsMarkers || set.Style == dsMarkersAndPolyline;
+    if (set.Sizes != nullptr && marked) {
+        Out.BoxCache.resize(size_t(n));
+        boxes = Out.BoxCache.data();
+    }
+    TPixel* out = pixels.data();
+    InTwoParts(n, [&](int part, int parts) {
+        const std::int64_t begin = PartBegin(n, part, parts), end = PartBegin(n, part + 1, parts);
+        Proj.Pixels(set.Points + begin, end - begin, out + begin);
+        if (boxes != nullptr)
+            for (std::int64_t i = begin; i < end; ++i)
+                Out.BoxCache[size_t(i)] = MarkerBoxOf(set.Sizes[i], S.Scale);
+    });
+    if (byValue != nullptr)
+        PointColors(set, *byValue, n, Out.ColorCache.data());
+
+    const auto penAt = [&](std::int64_t i) {
+        if (colors != nullptr)
+            Canvas.SetPenColor(colors[i]);
+    };
+    switch (set.Style) {
+    case dsMarkers:
+        Canvas.ColoredMarkers(out, colors, boxes, n, Sizes.Marker);
+        break;
+    case dsPolyline:
+    case dsMarkersAndPolyline: {
+        const bool withMarkers = set.Style == dsMarkersAndPolyline;
+        for (std::int64_t i = 0; i < n; ++i) {
+            if (withMarkers)
+                Canvas.ColoredMarkers(out + i, colors ? colors + i : nullptr, boxes ? boxes + i : nullptr, 1,
+                                      Sizes.Marker);
+            penAt(i);
+            if (i == 0)
+                Canvas.MoveTo(out[0].X, out[0].Y);
+            else
+                Canvas.LineTo(out[i].X, out[i].Y);
+        }
+        break;
+    }
+    case dsMesh:
+        for (int r = 0; r < set.Rows; ++r)
+            for (int c = 0; c < set.Columns; ++c) {
+                const std::int64_t i = c + std::int64_t(r) * set.Columns;
+                for (const std::int64_t j : {r < set.Rows - 1 ? i + set.Columns : -1,
+                                             c < set.Columns - 1 ? i + 1 : -1}) {
+                    if (j < 0)
+                        continue;
+                    penAt(j);
+                    Canvas.MoveTo(out[i].X, out[i].Y);
+                    Canvas.LineTo(out[j].X, out[j].Y);
+                }
+            }
+        break;
+    case dsSurface:
+        DrawSurface(set, out, byValue);
+        break;
+    default:
+        break;
+    }
+}
+
 void TPlotPass::DrawMeshCell(const TXYZPointSet& set, int c, int r)
 {
     const auto at = [&](int cc, int rr) { return PixelOf(set.Points[cc + std::int64_t(rr) * set.Columns]); };
@@ -403,7 +526,7 @@ void TPlotPass::DrawSurfaceCell(const TXYZPointSet& set, int c, int r)
 
 // Cells from the grid corner next to the farthest base corner toward the
 // viewer, so that nearer cells are painted over farther ones.
-void TPlotPass::DrawSurface(const TXYZPointSet& set, const TPixel* cached)
+void TPlotPass::DrawSurface(const TXYZPointSet& set, const TPixel* cached, const TValueColors* byValue)
 {
     const int columns = set.Columns, rows = set.Rows;
     const int f = Out.FFarBase, s = Out.FNextFarBase;
@@ -418,10 +541,15 @@ void TPlotPass::DrawSurface(const TXYZPointSet& set, const TPixel* cached)
     quads.clear();
     if (cached != nullptr)
         quads.reserve(std::min(size_t(columns - 1) * size_t(rows - 1), BatchCells) * 4);
+    std::vector<TColor>& fills = Out.FillCache;
+    fills.clear();
     const auto flush = [&] {
-        if (!quads.empty())
+        if (!quads.empty() && byValue != nullptr)
+            Canvas.FilledPolygons(quads.data(), fills.data(), std::int64_t(fills.size()), 4);
+        else if (!quads.empty())
             Canvas.Polygons(quads.data(), std::int64_t(quads.size() / 4), 4);
         quads.clear();
+        fills.clear();
     };
     const auto cell = [&](int i, int j) {
         const int c = flipColumns ? columns - 1 - i : i;
@@ -434,6 +562,9 @@ void TPlotPass::DrawSurface(const TXYZPointSet& set, const TPixel* cached)
             return;
         const std::int64_t k = c + std::int64_t(r) * columns;
         quads.insert(quads.end(), {cached[k], cached[k + 1], cached[k + 1 + columns], cached[k + columns]});
+        if (byValue != nullptr)
+            fills.push_back((*byValue)((PointValue(set, k) + PointValue(set, k + 1) +
+                                        PointValue(set, k + 1 + columns) + PointValue(set, k + columns)) / 4));
         if (quads.size() == BatchCells * 4)
             flush();
     };

@@ -34,6 +34,9 @@ struct TPlotLook {
     std::array<TAxisLabels, 3> Labels{};   // x, y, z
     bool ShowOrigin = true;
     int PointSize = 1;                     // marker half-size, logical pixels
+    // Logarithmic axes: the scene's geometry and points are in log10 units there, and
+    // the axis is labelled at decades with the values themselves.
+    std::array<bool, 3> Log{false, false, false};
 };
 
 // Everything one picture is drawn from.
@@ -50,6 +53,11 @@ struct TPlotScene {
     QLocale Locale;              // of the label texts
     bool FastPaths = true;       // batched drawing with the same pixels
 };
+
+// The marker of a point of half-size halfSize (logical pixels) at a scale: as
+// TPlotSizes gives it for PointSize, but 0 (no marker) for half-sizes that
+// round to none and for NaN.
+TMarkerBox MarkerBoxOf(double halfSize, double scale);
 
 // Device sizes of a scene's logical ones. The pen width is Scale rounded half
 // up (2 at 1.5), at least 1; the origin cross's arm is 4 x Scale, truncated
@@ -88,4 +96,7 @@ private:
     int FViewCorner = 0;
     std::vector<TPixel> PixelCache;   // projected points of one set, kept between passes
     std::vector<TPixel> QuadCache;    // corners of a batch of surface cells in drawing order
+    std::vector<TColor> ColorCache;   // colours of one set's points, when coloured by value
+    std::vector<TColor> FillCache;    // fills of a batch of surface cells, when coloured by value
+    std::vector<TMarkerBox> BoxCache; // markers of one set's points, when sized per point
 };

@@ -80,6 +80,8 @@ void TestXYZPlot::constructionDefaults_data()
         {"ShowXLabel", 1},        {"ShowYLabel", 1},       {"ShowZLabel", 1},
         {"ShowLabels", 0},        {"ShowOrigin", 1},       {"AxisStyle", asBox},
         {"AutoRedraw", 1},        {"Height", 150},         {"Width", 200},
+        {"ShowColorBar", 0},      {"XLog", 0},             {"YLog", 0},
+        {"ZLog", 0},
     };
     for (const auto& [name, value] : rows)
         QTest::newRow(name) << QString::fromLatin1(name) << value;

@@ -3,6 +3,7 @@
 // (exit status 2, one line naming the file and line, no output written).
 
 #include "RenderTestSupport.h"
+#include "ValueColors.h"
 #include "Txyzplot.h"
 
 #include <QPainter>
@@ -18,6 +19,7 @@ class TestXYZPlotRender : public QObject {
 private slots:
     void badInput_data();
     void badInput();
+    void colorByValue();
     void matchesWidgetDrawing_data();
     void matchesWidgetDrawing();
     void singleMarkerPixels();
@@ -63,8 +65,82 @@ void TestXYZPlotRender::badInput_data()
                                          << "argument 4: -o out.gif: must end in .png, .svg or .pdf";
     QTest::newRow("output without extension") << QStringList{"--set", "pts.txt", "-o", "out"} << good
                                               << "-o out: must end in .png, .svg or .pdf";
+    QTest::newRow("colour by value without values")
+        << QStringList{"--set", "pts.txt", "--color-by", "value", "-o", "out.png"} << good
+        << "pts.txt: --color-by value needs a fourth number on every line";
+    QTest::newRow("size by value without values")
+        << QStringList{"--set", "pts.txt", "--size-by", "value", "-o", "out.png"} << good
+        << "pts.txt: --size-by value needs a fourth number on every line";
+    QTest::newRow("values on some lines only")
+        << QStringList{"--set", "pts.txt", "--color-by", "value", "-o", "out.png"} << QByteArray("0 0 0 1\n1 1 1\n")
+        << "pts.txt:2: expected 4 numbers \"x y z value\" as on the lines before, found 3";
+    QTest::newRow("unknown colour map") << QStringList{"--set", "pts.txt", "--colormap", "jet", "-o", "out.png"}
+                                        << good << "--colormap jet: is not one of the choices";
+    QTest::newRow("value range reversed") << QStringList{"--set", "pts.txt", "--value-range", "1,0", "-o", "out.png"}
+                                          << good << "--value-range 1,0: must be two numbers MIN,MAX with MIN below MAX";
+    QTest::newRow("logarithmic axis not named") << QStringList{"--set", "pts.txt", "--log", "w", "-o", "out.png"}
+                                                << good << "--log w: must be one or more of x, y and z";
+    QTest::newRow("logarithmic range from 0")
+        << QStringList{"--set", "pts.txt", "--log", "yx", "--ranges", "1,2,0,1,0,1", "-o", "out.png"} << good
+        << "--ranges: YMIN must be above 0 on a logarithmic y axis";
+    QTest::newRow("logarithmic axis with its own labels")
+        << QStringList{"--set", "pts.txt", "--box-aspect", "data", "--labels", "ends", "--log", "x", "-o", "out.png"}
+        << good << "argument 8: --labels ends shows the plot's own units";
     QTest::newRow("standard input twice") << QStringList{"--set", "-", "--set", "-", "-o", "out.svg"} << good
                                           << "argument 4: --set -: standard input can be read only once";
+}
+
+// Colour by the fourth numbers: the low end's colour where the low values are, the high
+// end's where the high ones are; the colour bar's ticks as text; in SVG only vectors.
+void TestXYZPlotRender::colorByValue()
+{
+    QTemporaryDir dir;
+    // Low values at the left (x 0), high ones at the right (x 1), seen from the front.
+    Write(dir.filePath("pts.txt"), "0 0.5 0.5 -20\n0.1 0.5 0.5 -10\n0.9 0.5 0.5 30\n1 0.5 0.5 40\n");
+    const QStringList args{"--set",  "pts.txt", "--color-by", "value", "--colormap", "cividis", "--phi", "3.141592653589793",
+                           "--psi", "0", "--perspective", "off", "--point-size", "4", "--colorbar", "--labels", "off",
+                           "--axis-style", "none"};
+    for (const char* out : {"plot.png", "plot.svg"}) {
+        const RunResult r = Run(args + QStringList{"-o", out}, dir.path());
+        QVERIFY2(r.Exit == 0, qPrintable(r.Stderr));
+    }
+    const QImage png(dir.filePath("plot.png"));
+    const auto meanX = [&](QRgb colour, int right) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0; x < right; ++x)
+                if (png.pixel(x, y) == colour) {
+                    sum += x;
+                    ++n;
+                }
+        return n > 0 ? sum / n : -1.0;
+    };
+    const auto rgb = [](TColor c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
+    // The bar: the first column from the left with over 200 pixels of colour.
+    int barLeft = png.width();
+    for (int x = 0; x < png.width() && barLeft == png.width(); ++x) {
+        int coloured = 0;
+        for (int y = 0; y < png.height(); ++y)
+            coloured += png.pixel(x, y) != qRgb(255, 255, 255) && png.pixel(x, y) != qRgb(0, 0, 0);
+        if (coloured > 200)
+            barLeft = x;
+    }
+    QVERIFY(barLeft > png.width() / 2 && barLeft < png.width() - 20);
+    const QRgb low = rgb(ColorMapAt(cmCividis, 0)), high = rgb(ColorMapAt(cmCividis, 1));
+    const double lowX = meanX(low, barLeft), highX = meanX(high, barLeft);
+    QVERIFY2(lowX >= 0 && highX > lowX, qPrintable(QStringLiteral("%1 %2").arg(lowX).arg(highX)));
+    // The bar at the right edge holds both ends' colours.
+    QVERIFY(meanX(low, png.width()) > lowX && meanX(high, png.width()) > highX);
+
+    const QByteArray svgText = ReadAll(dir.filePath("plot.svg"));
+    QVERIFY(!svgText.contains("<image"));
+    QString error;
+    const TSvgContent svg = ReadSvg(svgText, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    for (const char* tick : {"-20", "0", "20", "40"})
+        QVERIFY2(svg.Texts.contains(tick), qPrintable(svg.Texts.join(' ')));
+    QVERIFY(svg.Rects > 4 + 50);   // the markers, and the bar in bands of one colour
 }
 
 void TestXYZPlotRender::badInput()
@@ -286,6 +362,9 @@ void TestXYZPlotRender::svgElements_data()
         << bare + QStringList{"--style", "markers+polyline"} << 1 + 6 << 0 << 5 << QStringList{};
     QTest::newRow("mesh: 3 + 4 grid lines") << bare + QStringList{"--style", "mesh"} << 1 << 0 << 7 << QStringList{};
     QTest::newRow("surface: 2 cells") << bare + QStringList{"--style", "surface"} << 1 << 2 << 0 << QStringList{};
+    QTest::newRow("surface coloured by z: 2 cells")
+        << bare + QStringList{"--style", "surface", "--color-by", "z"} << 1 << 2 << 0 << QStringList{};
+    QTest::newRow("6 markers sized by z") << bare + QStringList{"--size-by", "z"} << 1 + 6 << 0 << 0 << QStringList{};
     QTest::newRow("filled far faces, outlined near faces")
         << QStringList{"--ranges", "0,1,0,1,0,1", "--axis-style", "boxplane", "--labels", "off", "--origin",
                        "off"}
@@ -330,6 +409,13 @@ void TestXYZPlotRender::vectorMatchesRaster_data()
         << QStringList{"--phi", "0", "--psi", "0", "--perspective", "off", "--axis-style", "none", "--labels",
                        "off", "--point-size", "2", "--size", "120x90"}
         << true;
+    QTest::newRow("markers coloured by z, seen from the front")
+        << QStringList{"--ranges", "0,1,0,1,0,1", "--phi", "0", "--psi", "0", "--perspective", "off",
+                       "--axis-style", "none", "--labels", "off", "--origin", "off", "--point-size", "3",
+                       "--color-by", "z", "--colormap", "plasma"}
+        << true;
+    QTest::newRow("surface coloured by z with a colour bar")
+        << QStringList{"--size", "320x240", "--style", "surface", "--color-by", "z", "--colorbar"} << false;
     QTest::newRow("surface in a box with labels")
         << QStringList{"--size", "320x240", "--style", "surface", "--brush", "80C0FF", "--axis-style", "boxplane"}
         << false;

@@ -20,6 +20,9 @@ private slots:
     void ticks();
     void labelsInsidePicture_data();
     void labelsInsidePicture();
+    void logTicks_data();
+    void logTicks();
+    void logAxesDrawn();
 };
 
 namespace {
@@ -252,6 +255,80 @@ void TestXYZPlotRenderView::labelsInsidePicture()
     // Every label differs from the others: no two ticks read alike.
     QCOMPARE(QSet<QString>(svg.Texts.begin(), svg.Texts.end()).size(), svg.Texts.size());
     QVERIFY(svg.Texts.size() >= 6);
+}
+
+void TestXYZPlotRenderView::logTicks_data()
+{
+    QTest::addColumn<double>("min");   // the values at the axis's ends
+    QTest::addColumn<double>("max");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("three decades, room for 2 and 5")
+        << 1.0 << 1000.0 << 12 << QStringList{"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000"};
+    QTest::newRow("three decades, decades only") << 1.0 << 1000.0 << 5 << QStringList{"1", "10", "100", "1000"};
+    QTest::newRow("inside the decades") << 0.03 << 700.0 << 7
+                                        << QStringList{"0.1", "1", "10", "100"};
+    QTest::newRow("twelve decades, every second")
+        << 1e-6 << 1e6 << 7 << QStringList{"1e-06", "0.0001", "0.01", "1", "100", "10000", "1e+06"};
+    QTest::newRow("within a decade: 2 and 5") << 1.5 << 8.0 << 7 << QStringList{"2", "5"};
+    QTest::newRow("within a narrow range: plain ticks") << 2.0 << 3.0 << 3 << QStringList{"2", "2.5", "3"};
+}
+
+void TestXYZPlotRenderView::logTicks()
+{
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(int, count);
+    QFETCH(QStringList, texts);
+    const TTicks ticks = LogTicks(std::log10(min), std::log10(max), count);
+    QStringList got;
+    for (const double v : ticks.Values) {
+        QVERIFY(v >= std::log10(min) - 1e-9 && v <= std::log10(max) + 1e-9);
+        got << LogTickText(v);
+    }
+    QCOMPARE(got, texts);
+    QVERIFY(got.size() <= count);
+}
+
+// A logarithmic z axis: values at or below 0 refused with a message naming the point,
+// decades as the labels, and the points spaced by their logarithms.
+void TestXYZPlotRenderView::logAxesDrawn()
+{
+    QTemporaryDir dir;
+    Write(dir.filePath("decay.txt"), "0 0 1000\n1 0 100\n2 0 10\n3 0 1\n4 0 0.1\n");
+    Write(dir.filePath("zero.txt"), "0 0 1000\n1 0 0\n");
+    const RunResult refused = Run({"--set", "zero.txt", "--log", "z", "-o", "out.svg"}, dir.path());
+    QCOMPARE(refused.Exit, 2);
+    QVERIFY2(refused.Stderr.contains("zero.txt: point 2 has z = 0; a logarithmic z axis shows only values above 0"),
+             qPrintable(refused.Stderr));
+    QVERIFY(!QFile::exists(dir.filePath("out.svg")));
+
+    // No box over the end markers; the ranges beyond the points.
+    const QStringList front{"--set", "decay.txt", "--log", "z", "--phi", "0", "--psi", "0", "--perspective", "off",
+                            "--point-size", "2", "--brush", "00FF00", "--origin", "off", "--axis-style", "none",
+                            "--ranges", "-1,5,-1,1,0.01,10000"};
+    for (const char* out : {"out.svg", "out.png"}) {
+        const RunResult r = Run(front + QStringList{"-o", out}, dir.path());
+        QVERIFY2(r.Exit == 0, qPrintable(r.Stderr));
+    }
+    QString error;
+    const TSvgContent svg = ReadSvg(ReadAll(dir.filePath("out.svg")), &error);
+    for (const char* decade : {"0.01", "1", "100", "10000"})
+        QVERIFY2(svg.Texts.contains(decade), qPrintable(svg.Texts.join(" | ")));
+    // Seen from the front, the markers' rows are evenly spaced: a decade each.
+    const QImage image(dir.filePath("out.png"));
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 255, 0)) {
+                if (rows.isEmpty() || y > rows.last() + 2)
+                    rows << y;
+                break;
+            }
+    QCOMPARE(rows.size(), 5);
+    for (int i = 2; i < rows.size(); ++i)
+        QVERIFY2(std::abs((rows[i] - rows[i - 1]) - (rows[1] - rows[0])) <= 1,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(rows[0]).arg(rows[1]).arg(rows[i])));
 }
 
 QTEST_MAIN(TestXYZPlotRenderView)

@@ -35,7 +35,8 @@ bool SameParse(const TParse& a, const TParse& b)
         return a.Line == b.Line && a.Error == b.Error;
     return a.File.Columns == b.File.Columns && a.File.Rows == b.File.Rows &&
            a.File.Points.size() == b.File.Points.size() &&
-           std::memcmp(a.File.Points.data(), b.File.Points.data(), a.File.Points.size() * sizeof(TXYZPoint)) == 0;
+           std::memcmp(a.File.Points.data(), b.File.Points.data(), a.File.Points.size() * sizeof(TXYZPoint)) == 0 &&
+           a.File.Values == b.File.Values;
 }
 
 }   // namespace
@@ -46,6 +47,7 @@ class TestXYZPointFile : public QObject {
 private slots:
     void parsePoints_data();
     void parsePoints();
+    void parseValues();
     void numbersExact_data();
     void numbersExact();
     void parseInPieces_data();
@@ -79,7 +81,11 @@ void TestXYZPointFile::parsePoints_data()
     QTest::newRow("number with trailing junk") << QByteArray("0 0 0\n\n0 0 1.5.2\n") << 0 << 0 << 3;
     QTest::newRow("not finite") << QByteArray("nan 0 0\n") << 0 << 0 << 1;
     QTest::newRow("two numbers") << QByteArray("1 2\n") << 0 << 0 << 1;
-    QTest::newRow("four numbers") << QByteArray("# c\n1 2 3 4\n") << 0 << 0 << 2;
+    QTest::newRow("four numbers: a value") << QByteArray("# c\n1 2 3 4\n") << 1 << 1 << 0;
+    QTest::newRow("five numbers") << QByteArray("# c\n1 2 3 4 5\n") << 0 << 0 << 2;
+    QTest::newRow("a value missing") << QByteArray("0 0 0 7\n1 0 0 8\n\n0 1 0\n") << 0 << 0 << 4;
+    QTest::newRow("a value too many") << QByteArray("0 0 0\n1 0 0 8\n") << 0 << 0 << 2;
+    QTest::newRow("a value not a number") << QByteArray("0 0 0 x\n") << 0 << 0 << 1;
     QTest::newRow("shorter second row") << QByteArray("0 0 0\n1 0 0\n\n0 1 0\n") << 0 << 0 << 4;
     QTest::newRow("longer last row") << QByteArray("0 0 0\n\n0 1 0\n\n1 1 1\n2 1 1\n") << 0 << 0 << 5;
 }
@@ -103,6 +109,20 @@ void TestXYZPointFile::parsePoints()
     QCOMPARE(file.Columns, columns);
     QCOMPARE(file.Rows, rows);
     QCOMPARE(int(file.Points.size()), columns * rows);
+    // Values come with every point or with none.
+    QVERIFY(file.Values.empty() || file.Values.size() == file.Points.size());
+}
+
+// The fourth numbers, point by point, beside the points.
+void TestXYZPointFile::parseValues()
+{
+    const QByteArray text = "0 0 0 -1.5\n1 0 0 2e3 # c\n\n0 1 0 0\n1 1 1 +7\n";
+    TPointFile file;
+    int line = 0;
+    std::string error;
+    QVERIFY(ParsePointText(text.constData(), text.constData() + text.size(), file, line, error));
+    QCOMPARE(file.Values, (std::vector<double>{-1.5, 2000, 0, 7}));
+    QCOMPARE(file.Points[3].Z, 1.0);
 }
 
 // Every coordinate is the double nearest to its decimal text, as the C
@@ -158,6 +178,9 @@ void TestXYZPointFile::parseInPieces_data()
         << QByteArray("0 0 0\n1 0 0\n\n0 1 0\n\n2 2 2 2\n") << 0 << 0 << 4;
     QTest::newRow("error inside a short row") << QByteArray("0 0 0\n1 0 0\n\n0 1 0\n1 x 0\n\n") << 0 << 0 << 5;
     QTest::newRow("long last row") << QByteArray("0 0 0\n\n# c\n0 1 0\n1 1 1\n") << 0 << 0 << 4;
+    QTest::newRow("values") << QByteArray("0 0 0 1\n1 0 0 2\n\n0 1 0 3\n1 1 1 4\n") << 2 << 2 << 0;
+    QTest::newRow("a value missing late") << QByteArray("0 0 0 1\n1 0 0 2\n\n# c\n0 1 0 3\n1 1 1\n") << 0 << 0 << 6;
+    QTest::newRow("values begin late") << QByteArray("0 0 0\n1 0 0\n\n0 1 0 3\n1 1 1 4\n") << 0 << 0 << 4;
 }
 
 void TestXYZPointFile::parseInPieces()

@@ -101,6 +101,7 @@ public:
         axisStyle->addItems({"Box", "Axes only", "Coordinate planes", "Box and planes", "None"});
         auto* perspective = new QCheckBox(QStringLiteral("Perspective"));
         perspective->setChecked(true);
+        auto* byHeight = new QCheckBox(QStringLiteral("Colour by height"));
         auto* mouse = new QComboBox;
         mouse->addItems({"Pan", "Zoom", "Turn"});
         mouse->setCurrentIndex(mfRotate);
@@ -109,6 +110,7 @@ public:
         auto* form = new QFormLayout(view);
         form->addRow(QStringLiteral("Axis style"), axisStyle);
         form->addRow(perspective);
+        form->addRow(byHeight);
         form->addRow(QStringLiteral("Mouse drag"), mouse);
 
         auto* sets = new QGroupBox(QStringLiteral("Data"));
@@ -146,6 +148,13 @@ public:
 
         connect(axisStyle, &QComboBox::currentIndexChanged, this,
                 [this](int i) { Plot->SetAxisStyle(T3DAxisStyle(i)); Plot->Redraw(); });
+        // The surface and the scatter coloured by z, with a colour bar for the surface.
+        connect(byHeight, &QCheckBox::toggled, this, [this](bool on) {
+            for (TXYZPointSet* set : {&Data.Terrain, &Data.Scatter})
+                set->ColorBy = on ? cbZ : cbNone;
+            Plot->SetShowColorBar(on);
+            Plot->Redraw();
+        });
         connect(perspective, &QCheckBox::toggled, this,
                 [this](bool on) { Plot->SetPerspectiveOn(on); Plot->Redraw(); });
         connect(mouse, &QComboBox::currentIndexChanged, this,

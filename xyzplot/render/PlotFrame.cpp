@@ -141,16 +141,18 @@ private:
             reach = TickLength;
             if (!(hi > lo))
                 break;
-            const TTicks ticks = NiceTicks(lo / scale, hi / scale, count);
+            const bool log = In.Log[size_t(axis)];
+            const TTicks ticks = log ? LogTicks(lo / scale, hi / scale, count) : NiceTicks(lo / scale, hi / scale, count);
             for (const double v : ticks.Values) {
                 const double t = std::clamp((v * scale - lo) / (hi - lo), 0.0, 1.0);
                 const TVec p = At({from.X + t * (to.X - from.X), from.Y + t * (to.Y - from.Y),
                                    from.Z + t * (to.Z - from.Z)});
-                const QString text = TickText(v, ticks);
+                const QString text = log ? LogTickText(v) : TickText(v, ticks);
                 const QSize size = TextSize(In.Font, text);
                 const double r = Reach(size, d);
                 const double c = TickLength + Gap + r;
-                labels.push_back({CentredAt(p.X + d.X * c, p.Y + d.Y * c, size), text, false, axis, v});
+                labels.push_back({CentredAt(p.X + d.X * c, p.Y + d.Y * c, size), text, false, axis,
+                                  log ? std::pow(10.0, v) : v});
                 marks.push_back({QPoint(int(p.X), int(p.Y)),
                                  QPoint(int(p.X + d.X * TickLength), int(p.Y + d.Y * TickLength))});
                 reach = std::max(reach, c + r);

@@ -27,6 +27,9 @@ struct TFrameInput {
     bool KeepProportions = true;        // else the plot fills its area as the widget fits it
     QString Title;
     std::array<QString, 3> AxisTitles;  // x, y, z
+    // Logarithmic axes: the widget's units on such an axis are log10 of the data's
+    // (times Scale), and the ticks stand at decades.
+    std::array<bool, 3> Log{false, false, false};
 };
 
 struct TFrameText {

@@ -78,6 +78,9 @@ struct TRowEnd {
 // What one piece of the text holds, up to its first faulty line.
 struct TPiece {
     std::vector<TXYZPoint> Points;
+    std::vector<double> Values;    // the fourth numbers, when the lines have them
+    int Fields = 0;                // numbers on each point's line: 3 or 4 (0: no point yet)
+    int FieldsLine = 0;            // line of the piece's first point
     std::vector<TRowEnd> RowEnds;
     std::int64_t OpenLength = 0;   // points after the last blank line
     int OpenStartLine = 0;
@@ -85,6 +88,13 @@ struct TPiece {
     int ErrorLine = 0;   // 0: no error
     std::string Error;
 };
+
+// A point's line whose count of numbers differs from the points' before it.
+std::string FieldsMessage(int expected, int found)
+{
+    return expected == 4 ? "expected 4 numbers \"x y z value\" as on the lines before, found " + std::to_string(found)
+                         : "expected 3 numbers \"x y z\" as on the lines before, found " + std::to_string(found);
+}
 
 // One pass over the lines of [p, end): the fields are converted where they
 // lie (plain decimals digit by digit, any other form by from_chars) and the
@@ -102,7 +112,7 @@ void ParsePiece(const char* p, const char* end, std::size_t expectedPoints, TPie
     };
     while (p < end) {
         ++line;
-        double values[3];
+        double values[4];
         int fields = 0;
         bool comment = false;
         const char* q = p;
@@ -117,7 +127,7 @@ void ParsePiece(const char* p, const char* end, std::size_t expectedPoints, TPie
                 q = newline ? static_cast<const char*>(newline) : end;
                 break;
             }
-            if (fields < 3) {
+            if (fields < 4) {
                 // One leading '+' is allowed before a number, not before
                 // a '-' ("+-1" has two signs) and not as the whole field.
                 const char* start = (*q == '+' && q + 1 < end && !EndsToken(q[1]) && q[1] != '-') ? q + 1 : q;
@@ -141,15 +151,25 @@ void ParsePiece(const char* p, const char* end, std::size_t expectedPoints, TPie
             }
             ++fields;
         }
-        if (fields == 3) {
+        if (fields == 3 || fields == 4) {
+            if (piece.Fields == 0) {
+                piece.Fields = fields;
+                piece.FieldsLine = line;
+                if (fields == 4)
+                    piece.Values.reserve(piece.Points.capacity());
+            } else if (fields != piece.Fields) {
+                return fail(FieldsMessage(piece.Fields, fields));
+            }
             if (piece.Points.size() >= MaxPoints)
                 return fail("too many points");
+            if (fields == 4)
+                piece.Values.push_back(values[3]);
             if (runLength == 0)
                 runStartLine = line;
             piece.Points.emplace_back(values[0], values[1], values[2]);
             ++runLength;
         } else if (fields != 0) {
-            return fail("expected 3 numbers \"x y z\", found " + std::to_string(fields));
+            return fail("expected 3 numbers \"x y z\" or 4 \"x y z value\", found " + std::to_string(fields));
         } else if (!comment && (runLength > 0 || piece.RowEnds.empty())) {
             // A blank line ends the row; the first one of a piece may end
             // the row that the piece before left open.
@@ -192,9 +212,23 @@ bool JoinPieces(std::vector<TPiece>& pieces, TPointFile& out, int& errorLine, st
         rowLength = 0;
         return true;
     };
+    int fields = 0;
     for (TPiece& piece : pieces) {
-        for (const TRowEnd& row : piece.RowEnds) {
-            addRun(row.Length, row.StartLine);
+        size_t row = 0;
+        if (piece.Fields != 0 && fields != 0 && piece.Fields != fields) {
+            // Every point has a value, or none has: the piece's first point is
+            // faulty, after the rows that blank lines before it end.
+            for (; row < piece.RowEnds.size() && piece.RowEnds[row].StartLine == 0; ++row)
+                if (!finishRow())
+                    return false;
+            errorLine = lineOffset + piece.FieldsLine;
+            error = FieldsMessage(fields, piece.Fields);
+            return false;
+        }
+        if (fields == 0)
+            fields = piece.Fields;
+        for (; row < piece.RowEnds.size(); ++row) {
+            addRun(piece.RowEnds[row].Length, piece.RowEnds[row].StartLine);
             if (!finishRow())
                 return false;
         }
@@ -216,6 +250,12 @@ bool JoinPieces(std::vector<TPiece>& pieces, TPointFile& out, int& errorLine, st
     out.Points.reserve(total);
     for (std::size_t i = 1; i < pieces.size(); ++i)
         out.Points.insert(out.Points.end(), pieces[i].Points.begin(), pieces[i].Points.end());
+    if (fields == 4) {
+        out.Values = std::move(pieces.front().Values);
+        out.Values.reserve(total);
+        for (std::size_t i = 1; i < pieces.size(); ++i)
+            out.Values.insert(out.Values.end(), pieces[i].Values.begin(), pieces[i].Values.end());
+    }
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Reader of point-set text files: one point "x y z" per line, separated by
-// blanks; '#' starts a comment; a blank line ends a row of a grid, and all
+// Reader of point-set text files: one point "x y z" per line, or "x y z value"
+// on every line, separated by blanks; '#' starts a comment; a blank line ends a row of a grid, and all
 // rows must have the same length. A file without blank lines is one row.
 
 #include "XYZGeometry.h"
@@ -11,6 +11,7 @@
 
 struct TPointFile {
     std::vector<TXYZPoint> Points;   // row by row
+    std::vector<double> Values;      // one per point when the lines have a fourth number, else none
     int Columns = 0;
     int Rows = 0;
 };

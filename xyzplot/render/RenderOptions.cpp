@@ -6,8 +6,8 @@
 const char RenderUsage[] =
     "usage: xyzplot-render [options] --set FILE [set options] ... -o OUT.png|OUT.svg|OUT.pdf\n"
     "\n"
-    "A point file holds one point per line: three numbers \"x y z\" separated by blanks\n"
-    "or tabs, written as 12, -0.5, 512340.25 or 6.21e+06 (a point as decimal mark, no\n"
+    "A point file holds one point per line: three numbers \"x y z\", or on every line\n"
+    "four \"x y z value\", separated by blanks or tabs, written as 12, -0.5, 512340.25 or 6.21e+06 (a point as decimal mark, no\n"
     "thousands separators). '#' starts a comment that runs to the end of the line. A\n"
     "blank line ends a row of a grid; mesh and surface need at least 2 rows of 2\n"
     "points, all rows of one length. A file is given with --set FILE, not on its own.\n"
@@ -38,6 +38,16 @@ const char RenderUsage[] =
     "    --style markers|polyline|markers+polyline|mesh|surface   (markers)\n"
     "    --pen RRGGBB             line and marker outline colour (000000)\n"
     "    --brush RRGGBB           marker and surface fill colour (0000FF)\n"
+    "    --color-by none|z|value  colours markers, lines and surface cells from a colour\n"
+    "                             map by z or by the fourth number of each point (none)\n"
+    "    --colormap viridis|cividis|magma|inferno|plasma   (viridis)\n"
+    "    --value-range MIN,MAX    the values at the map's ends (default: the set's own)\n"
+    "    --size-by none|z|value   marker half-sizes from --point-size at the least value\n"
+    "                             to 4 times it at the greatest (none)\n"
+    "  --colorbar                 a colour bar at the right for the first set coloured by\n"
+    "                             value\n"
+    "  --log AXES                 logarithmic axes, any of x, y and z (as in xz); their\n"
+    "                             values and ranges must be above 0; ticks at decades\n"
     "\n"
     "Bad input prints one line naming the file and line or the argument, exits with\n"
     "status 2 and leaves the output file as it was.\n";
@@ -149,6 +159,11 @@ TRenderOptions ParseRenderArgs(const QStringList& args)
         {"mesh", dsMesh},       {"surface", dsSurface}};
     static const std::pair<const char*, TFit> fits[] = {
         {"on", TFit::Keep}, {"stretch", TFit::Stretch}, {"off", TFit::Off}};
+    static const std::pair<const char*, TByValue> byValue[] = {
+        {"none", TByValue::None}, {"z", TByValue::Z}, {"value", TByValue::Value}};
+    static const std::pair<const char*, TColorMap> colorMaps[] = {
+        {"viridis", cmViridis}, {"cividis", cmCividis}, {"magma", cmMagma}, {"inferno", cmInferno},
+        {"plasma", cmPlasma}};
     static const std::pair<const char*, TLabels> labels[] = {
         {"on", TLabels::Ticks}, {"ends", TLabels::Ends}, {"off", TLabels::Off}};
 
@@ -159,7 +174,7 @@ TRenderOptions ParseRenderArgs(const QStringList& args)
             FailInput(QStringLiteral("argument %1: %2 must follow a --set FILE").arg(r.Position()).arg(option));
         return o.Sets.back();
     };
-    int labelsArg = 0;
+    int labelsArg = 0, logArg = 0;
     while (!r.AtEnd()) {
         const QString a = r.Next();
         if (a == QLatin1String("-o")) {
@@ -241,7 +256,9 @@ TRenderOptions ParseRenderArgs(const QStringList& args)
             if (file == StdinName && std::any_of(o.Sets.begin(), o.Sets.end(),
                                                  [](const TSetOptions& s) { return s.File == StdinName; }))
                 r.Bad(a, file, "standard input can be read only once");
-            o.Sets.push_back({file});
+            TSetOptions set;
+            set.File = file;
+            o.Sets.push_back(set);
         } else if (a == QLatin1String("--style")) {
             TSetOptions& set = currentSet(a);
             set.Style = ToChoice(r, a, styles);
@@ -251,6 +268,32 @@ TRenderOptions ParseRenderArgs(const QStringList& args)
         } else if (a == QLatin1String("--brush")) {
             TSetOptions& set = currentSet(a);
             set.Brush = ToColor(r, a);
+        } else if (a == QLatin1String("--color-by")) {
+            TSetOptions& set = currentSet(a);
+            set.ColorBy = ToChoice(r, a, byValue);
+        } else if (a == QLatin1String("--colormap")) {
+            TSetOptions& set = currentSet(a);
+            set.ColorMap = ToChoice(r, a, colorMaps);
+        } else if (a == QLatin1String("--value-range")) {
+            TSetOptions& set = currentSet(a);
+            const QString v = r.Value(a);
+            std::array<double, 2> range{};
+            if (!ToNumbers(v, range) || !(range[0] < range[1]))
+                r.Bad(a, v, "must be two numbers MIN,MAX with MIN below MAX");
+            set.ValueRange = range;
+        } else if (a == QLatin1String("--size-by")) {
+            TSetOptions& set = currentSet(a);
+            set.SizeBy = ToChoice(r, a, byValue);
+        } else if (a == QLatin1String("--colorbar")) {
+            o.ColorBar = true;
+        } else if (a == QLatin1String("--log")) {
+            const QString v = r.Value(a);
+            o.Log = {v.contains('x'), v.contains('y'), v.contains('z')};
+            if (v.isEmpty() || v.size() > 3 || std::any_of(v.begin(), v.end(), [&](QChar c) {
+                    return !QStringLiteral("xyz").contains(c) || v.count(c) > 1;
+                }))
+                r.Bad(a, v, "must be one or more of x, y and z, as in xz");
+            logArg = r.Position();
         } else if (!a.startsWith(QLatin1Char('-'))) {
             FailInput(QStringLiteral("argument %1: '%2' is not an option; a point file is given as --set %2")
                           .arg(r.Position())
@@ -267,5 +310,14 @@ TRenderOptions ParseRenderArgs(const QStringList& args)
                       .arg(labelsArg));
     if (o.Sets.empty())
         FailInput(QStringLiteral("no points: give a point file with --set FILE (see --help)"));
+    if (logArg != 0 && o.Labels == TLabels::Ends)
+        FailInput(QStringLiteral("argument %1: --labels ends shows the plot's own units, which are logarithms on "
+                                 "a logarithmic axis; use --labels on")
+                      .arg(logArg));
+    for (int axis = 0; axis < 3; ++axis)
+        if (o.Log[size_t(axis)] && o.Ranges && !((*o.Ranges)[2 * axis] > 0))
+            FailInput(QStringLiteral("--ranges: %1MIN must be above 0 on a logarithmic %2 axis")
+                          .arg(QChar("XYZ"[axis]))
+                          .arg(QChar("xyz"[axis])));
     return o;
 }

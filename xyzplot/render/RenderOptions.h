@@ -14,11 +14,18 @@
 
 extern const char RenderUsage[];
 
+// What a set's colours or marker sizes follow: nothing, z, or the points' fourth number.
+enum class TByValue { None, Z, Value };
+
 struct TSetOptions {
     QString File;
     TXYZDrawStyle Style = dsMarkers;
     TColor Pen = 0x000000;
     TColor Brush = 0xFF0000;   // blue
+    TByValue ColorBy = TByValue::None;
+    TColorMap ColorMap = cmViridis;
+    std::optional<std::array<double, 2>> ValueRange;   // none: the set's own
+    TByValue SizeBy = TByValue::None;
 };
 
 enum class TOutputType { Png, Svg, Pdf };
@@ -41,6 +48,8 @@ struct TRenderOptions {
     TStringFloatFormat LabelFormat = sffGeneral;
     int LabelPrecision = 4;
     TColor Background = 0xFFFFFF;
+    bool ColorBar = false;   // for the first set coloured by value
+    std::array<bool, 3> Log{false, false, false};   // logarithmic x, y, z axes
     QString Title;
     std::array<QString, 3> AxisTitles;
     std::vector<TSetOptions> Sets;

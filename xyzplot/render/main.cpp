@@ -4,11 +4,14 @@
 // Bad input gives one line on standard error naming the file and line (or
 // the argument) and exit status 2; no file is written then.
 
+#include "ColorBar.h"
 #include "ImageCanvas.h"
 #include "PainterCanvas.h"
 #include "PlotFrame.h"
 #include "PointFile.h"
 #include "RenderOptions.h"
+#include "SetValues.h"
+#include "ValueColors.h"
 #include "Txyzplot.h"
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QSvgGenerator>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <future>
 #include <limits>
@@ -125,6 +129,32 @@ TRanges DataRanges(const std::vector<TPointFile>& files)
     return r;
 }
 
+// On logarithmic axes the plot works in log10 of the data; values at or below 0
+// are refused.
+void ToLogAxes(std::vector<TPointFile>& files, const TRenderOptions& o)
+{
+    for (size_t f = 0; f < files.size(); ++f) {
+        const QString name = o.Sets[f].File == StdinName ? QStringLiteral("standard input") : o.Sets[f].File;
+        for (size_t i = 0; i < files[f].Points.size(); ++i) {
+            TXYZPoint& p = files[f].Points[i];
+            double* const coordinates[3] = {&p.X, &p.Y, &p.Z};
+            for (int a = 0; a < 3; ++a) {
+                if (!o.Log[size_t(a)])
+                    continue;
+                double& v = *coordinates[a];
+                if (!(v > 0))
+                    FailInput(QStringLiteral("%1: point %2 has %3 = %4; a logarithmic %3 axis shows only values "
+                                             "above 0")
+                                  .arg(name)
+                                  .arg(i + 1)
+                                  .arg(QChar("xyz"[a]))
+                                  .arg(v));
+                v = std::log10(v);
+            }
+        }
+    }
+}
+
 // Plot units per data unit on each axis: the box gets the asked proportions
 // with its longest edge 1 long, or with no aspect keeps the data's units.
 std::array<double, 3> AxisScales(const TRanges& r, const std::optional<std::array<double, 3>>& aspect)
@@ -184,8 +214,45 @@ QImage WithPalette(const QImage& picture)
 }
 
 
+// The colour bar at the picture's right edge, for the first set coloured by value.
+struct TBar {
+    std::optional<TValueColors> Colors;
+    TColorBarLook Look;
+    TColorBarLayout Layout;
+};
+
+TBar ColorBarFor(const TXYZPlot& plot, const TRenderOptions& o)
+{
+    TBar bar;
+    if (!o.ColorBar)
+        return bar;
+    for (const TXYZPointSet* set : plot.PointSets)
+        if ((bar.Colors = ValueColorsOf(*set)))
+            break;
+    if (!bar.Colors)
+        return bar;
+    bar.Look.Font = plot.font();
+    bar.Look.TextColor = plot.Scene(1, 1).TextColor;
+    bar.Look.Background = o.Background;
+    bar.Look.BoxColor = plot.BoxColor();
+    bar.Look.Label = TickText;
+    const int width = LayOutColorBar(*bar.Colors, bar.Look, 0, 0, o.Height).Width;
+    bar.Layout = LayOutColorBar(*bar.Colors, bar.Look, std::max(0, o.Width - width), 0, o.Height);
+    return bar;
+}
+
+// The frame around the plot, and the bar.
+void DrawAround(TXYZPlot& plot, const TFrameLayout& frame, const TBar& bar, const TRenderOptions& o,
+                TPlotCanvas& canvas)
+{
+    DrawFrame(frame, plot.font(), plot.Scene(1, 1).TextColor, plot.BoxColor(), o.Background, canvas);
+    if (bar.Colors)
+        DrawColorBar(*bar.Colors, bar.Look, bar.Layout, canvas);
+}
+
 // The widget's drawing in the plot's place, the frame around it.
-bool DrawVector(TXYZPlot& plot, const TFrameLayout& frame, const TRenderOptions& o, QPaintDevice& device)
+bool DrawVector(TXYZPlot& plot, const TFrameLayout& frame, const TBar& bar, const TRenderOptions& o,
+                QPaintDevice& device)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -204,16 +271,16 @@ bool DrawVector(TXYZPlot& plot, const TFrameLayout& frame, const TRenderOptions&
     painter.resetTransform();
     {
         TPainterCanvas canvas(painter);
-        DrawFrame(frame, plot.font(), plot.Scene(1, 1).TextColor, plot.BoxColor(), o.Background, canvas);
+        DrawAround(plot, frame, bar, o, canvas);
     }
     return painter.end();
 }
 
-QImage DrawRaster(TXYZPlot& plot, const TFrameLayout& frame, const TRenderOptions& o)
+QImage DrawRaster(TXYZPlot& plot, const TFrameLayout& frame, const TBar& bar, const TRenderOptions& o)
 {
     plot.SyncBitmapSize();
     plot.UpdatePlot();
-    if (frame.Plot == QRect(0, 0, o.Width, o.Height) && frame.Texts.empty())
+    if (frame.Plot == QRect(0, 0, o.Width, o.Height) && frame.Texts.empty() && !bar.Colors)
         return plot.Bitmap();
     QImage picture(o.Width, o.Height, QImage::Format_RGB32);
     picture.fill(TPainterCanvas::ToQColor(o.Background));
@@ -222,16 +289,17 @@ QImage DrawRaster(TXYZPlot& plot, const TFrameLayout& frame, const TRenderOption
         painter.drawImage(frame.Plot.topLeft(), plot.Bitmap());
     }
     TImageCanvas canvas(picture);
-    DrawFrame(frame, plot.font(), plot.Scene(1, 1).TextColor, plot.BoxColor(), o.Background, canvas);
+    DrawAround(plot, frame, bar, o, canvas);
     return picture;
 }
 
 // Writes the picture in the output's format; false if it cannot be written.
-bool WritePicture(TXYZPlot& plot, const TFrameLayout& frame, const TRenderOptions& o, QSaveFile& out)
+bool WritePicture(TXYZPlot& plot, const TFrameLayout& frame, const TBar& bar, const TRenderOptions& o,
+                  QSaveFile& out)
 {
     switch (o.OutputType) {
     case TOutputType::Png:
-        return WithPalette(DrawRaster(plot, frame, o)).save(&out, "PNG");
+        return WithPalette(DrawRaster(plot, frame, bar, o)).save(&out, "PNG");
     case TOutputType::Svg: {
         QSvgGenerator svg;
         svg.setOutputDevice(&out);
@@ -240,7 +308,7 @@ bool WritePicture(TXYZPlot& plot, const TFrameLayout& frame, const TRenderOption
         // One pixel is one CSS pixel.
         svg.setResolution(96);
         svg.setTitle(QStringLiteral("xyzplot-render"));
-        return DrawVector(plot, frame, o, svg);
+        return DrawVector(plot, frame, bar, o, svg);
     }
     case TOutputType::Pdf: {
         // One pixel is one point.
@@ -250,7 +318,7 @@ bool WritePicture(TXYZPlot& plot, const TFrameLayout& frame, const TRenderOption
                                                 QPageSize::ExactMatch),
                                       QPageLayout::Portrait, QMarginsF()));
         pdf.setCreator(QStringLiteral("xyzplot-render"));
-        return DrawVector(plot, frame, o, pdf);
+        return DrawVector(plot, frame, bar, o, pdf);
     }
     }
     return false;
@@ -297,8 +365,21 @@ int main(int argc, char** argv)
         int qtArgc = 1;
         QApplication app(qtArgc, argv);
         std::vector<TPointFile> files = reading.get();
+        // Colours and sizes follow the data's own values, taken before the scaling.
+        std::vector<TSetValues> values;
+        for (size_t i = 0; i < files.size(); ++i)
+            values.push_back(SetValuesOf(o.Sets[i], files[i],
+                                         o.Sets[i].File == StdinName ? QStringLiteral("standard input") : o.Sets[i].File,
+                                         o.PointSize));
 
-        const TRanges ranges = o.Ranges ? *o.Ranges : DataRanges(files);
+        ToLogAxes(files, o);
+        TRanges ranges = o.Ranges ? *o.Ranges : DataRanges(files);
+        if (o.Ranges)
+            for (int a = 0; a < 3; ++a)
+                if (o.Log[size_t(a)]) {
+                    ranges[size_t(2 * a)] = std::log10(ranges[size_t(2 * a)]);
+                    ranges[size_t(2 * a + 1)] = std::log10(ranges[size_t(2 * a + 1)]);
+                }
         const std::array<double, 3> k = AxisScales(ranges, o.BoxAspect);
         ScalePoints(files, k);
         double longest = 0;
@@ -318,6 +399,7 @@ int main(int argc, char** argv)
             set.Style = o.Sets[i].Style;
             set.PenColor = o.Sets[i].Pen;
             set.BrushColor = o.Sets[i].Brush;
+            UseSetValues(o.Sets[i], values[i], set);
             plot.PointSets.append(&set);
         }
         plot.SetPhi(o.Phi);
@@ -344,20 +426,22 @@ int main(int argc, char** argv)
         // Also turns about the middle of the ranges.
         plot.SetFitToScreen(o.Fit != TFit::Off);
 
+        const TBar bar = ColorBarFor(plot, o);
         TFrameInput in;
         in.Geometry = plot.Geometry();
         in.Scale = k;
-        in.Picture = QSize(o.Width, o.Height);
+        in.Picture = QSize(bar.Colors ? std::max(1, o.Width - bar.Layout.Width) : o.Width, o.Height);
         in.Font = plot.font();
         in.TickLabels = o.Labels == TLabels::Ticks;
         in.KeepProportions = o.Fit == TFit::Keep;
         in.Title = o.Title;
         in.AxisTitles = o.AxisTitles;
+        in.Log = o.Log;
         const TFrameLayout frame = LayOutFrame(in);
         plot.resize(frame.Plot.size());
 
         QSaveFile out(o.Output);
-        if (!out.open(QIODevice::WriteOnly) || !WritePicture(plot, frame, o, out) || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || !WritePicture(plot, frame, bar, o, out) || !out.commit())
             FailInput(QStringLiteral("%1: cannot write: %2").arg(o.Output, out.errorString()));
     } catch (const TBadInput& e) {
         std::fprintf(stderr, "xyzplot-render: %s\n", qPrintable(e.Message));

@@ -23,3 +23,14 @@ TTicks NiceTicks(double min, double max, int maxCount);
 // when the step is too, in scientific form with the mantissa digits the step
 // needs ("1.2345e+12").
 QString TickText(double value, const TTicks& ticks);
+
+// Ticks of a logarithmic axis whose ends are 10^minLog and 10^maxLog: Values
+// hold the logarithms (base 10) of the tick values, ascending. Decades first
+// (every second, fifth, ... one when there are more than maxCount), with 2 and
+// 5 times each decade where all of them fit in maxCount; a range with fewer
+// than two of those gets nice ticks of its values instead.
+TTicks LogTicks(double minLog, double maxLog, int maxCount);
+
+// The label of a logarithmic tick at value = 10^log: "0.01", "1", "200",
+// "50000"; from 10^6 and below 10^-4 in scientific form ("1e+06", "2e-05").
+QString LogTickText(double log);

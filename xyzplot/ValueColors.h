@@ -1,0 +1,73 @@
+#pragma once
+// Colour by value: the colour maps, a set's value range, and the colours of
+// its points and surface facets. Plain C++; large sets are coloured on two
+// threads.
+
+#include "XYZGeometry.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// The colour at t (0 the low end, 1 the high end, clamped) of a map; cmRamp
+// runs from low to high in even steps of each channel.
+TColor ColorMapAt(TColorMap map, double t, TColor rampLow = 0xFF0000, TColor rampHigh = 0x0000FF);
+
+// Maps by their names on command lines: viridis, cividis, magma, inferno,
+// plasma, ramp.
+std::optional<TColorMap> ColorMapByName(std::string_view name);
+const char* ColorMapName(TColorMap map);
+
+// A map sampled at Steps even places across [Min, Max]: a value takes the
+// colour of the nearest sample; values beyond the range take the end's
+// colour, NaN takes NanColor. A range of no extent maps everything to the
+// middle.
+class TValueColors {
+public:
+    static constexpr int Steps = 256;
+    TValueColors(TColorMap map, TColor rampLow, TColor rampHigh, double min, double max, TColor nanColor);
+
+    TColor operator()(double v) const
+    {
+        if (!(v == v))
+            return NanColor;
+        const double t = (v - Min) * Factor;
+        if (!(t > 0))
+            return Table[0];
+        if (t >= Steps - 1)
+            return Table[Steps - 1];
+        return Table[std::size_t(t + 0.5)];
+    }
+    // The colour at t in [0, 1] of the range, as a value there takes it.
+    TColor AtFraction(double t) const { return (*this)(Min + t * (Max - Min)); }
+
+    double Min, Max;
+
+private:
+    double Factor;   // table steps per value unit
+    TColor NanColor;
+    std::array<TColor, Steps> Table{};
+};
+
+// Whether the set is coloured by value: ColorBy z, or value with Values given.
+bool ColorsByValue(const TXYZPointSet& set);
+
+// The value that colours point i of the set.
+inline double PointValue(const TXYZPointSet& set, std::int64_t i)
+{
+    return set.ColorBy == cbZ ? set.Points[i].Z : set.Values[i];
+}
+
+// The range the set's values are mapped from: ValueMin and ValueMax where
+// they are numbers, the least and greatest finite value of its points for
+// those that are not. Nothing when the set has no finite value to take one
+// from, or is not coloured by value.
+std::optional<std::array<double, 2>> ValueRange(const TXYZPointSet& set);
+
+// The set's map over its range (nothing when ValueRange gives none). Points
+// whose value is NaN take the set's BrushColor.
+std::optional<TValueColors> ValueColorsOf(const TXYZPointSet& set);
+
+// The colours of the set's first n points.
+void PointColors(const TXYZPointSet& set, const TValueColors& colors, std::int64_t n, TColor* out);
