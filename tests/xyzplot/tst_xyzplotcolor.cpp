@@ -374,17 +374,18 @@ void TestXYZPlotColor::colorBarBesideTheBox()
     QCOMPARE(image.pixel(barX, probe.Bar.bottom()), Rgb(ColorMapAt(cmInferno, 0)));
     QCOMPARE(image.pixel(barX, probe.Bar.top()), Rgb(ColorMapAt(cmInferno, 1)));
     QCOMPARE(image.pixel(barX, probe.Bar.bottom() + 1), qRgb(0, 0, 0));   // its outline
-    // The plot's ink stays left of the strip; without the bar it reaches further right.
-    const auto rightmostInk = [](const QImage& picture, int below) {
-        int right = -1;
+    // The plot's ink stays left of the strip: the strip's margin before the bar is
+    // blank, where the plot without the bar has ink.
+    const auto inkIn = [](const QImage& picture, int left, int right) {
+        int ink = 0;
         for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < below; ++x)
-                if (picture.pixel(x, y) != qRgb(255, 255, 255))
-                    right = std::max(right, x);
-        return right;
+            for (int x = left; x < right; ++x)
+                ink += picture.pixel(x, y) != qRgb(255, 255, 255);
+        return ink;
     };
-    QVERIFY(rightmostInk(image, stripLeft) < stripLeft);
-    QVERIFY(rightmostInk(barless, 300) > rightmostInk(image, stripLeft));
+    const int marginRight = stripLeft + probe.Bar.left() - 1;   // the bar's outline
+    QCOMPARE(inkIn(image, stripLeft, marginRight), 0);
+    QVERIFY(inkIn(barless, stripLeft, marginRight) > 0);
 
     // Its labels in the z axis's rules: fixed, 3 decimals.
     RecordingCanvas canvas;
