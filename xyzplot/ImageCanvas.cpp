@@ -250,6 +250,15 @@ void TImageCanvas::TextOut(int x, int y, const QString& text)
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
+// The four pixels of a marker two pixels on a side whose top-left pixel is p.
+static inline void Put2x2(quint32* p, qsizetype stride, quint32 color)
+{
+    p[0] = color;
+    p[1] = color;
+    p[stride] = color;
+    p[stride + 1] = color;
+}
+
 // Markers two pixels on a side are pen only; inside the image they are
 // written without clipping tests.
 void TImageCanvas::Markers(const TPixel* centers, std::int64_t n, TMarkerBox box)
@@ -261,11 +270,7 @@ void TImageCanvas::Markers(const TPixel* centers, std::int64_t n, TMarkerBox box
         for (std::int64_t i = 0; i < n; ++i) {
             const int x = centers[i].X - box.Lead, y = centers[i].Y - box.Lead;
             if (x >= 0 && x < W - 1 && y >= RowBegin && y < RowEnd - 1) {
-                quint32* p = Bits + y * Stride + x;
-                p[0] = pen;
-                p[1] = pen;
-                p[Stride] = pen;
-                p[Stride + 1] = pen;
+                Put2x2(Bits + y * Stride + x, Stride, pen);
             } else {
                 Rect(x, y, x + 2, y + 2);
             }
@@ -390,7 +395,10 @@ void TImageCanvas::ColoredMarkers(const TPixel* centers, const TColor* colors, c
 {
     if (Bits == nullptr || n <= 0)
         return;
-    InBands(centers, n, 1, n, [&](TImageCanvas& canvas) { canvas.ColoredMarkersHere(centers, colors, boxes, n, box); });
+    // The split row from every 16th point: any row gives the same picture.
+    constexpr int Sample = 16;
+    InBands(centers, (n + Sample - 1) / Sample, Sample, n,
+            [&](TImageCanvas& canvas) { canvas.ColoredMarkersHere(centers, colors, boxes, n, box); });
 }
 
 void TImageCanvas::ColoredMarkersHere(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes,
@@ -406,6 +414,8 @@ void TImageCanvas::ColoredMarkersHere(const TPixel* centers, const TColor* color
         if (b.Side <= 0)
             continue;
         const int x = centers[i].X - b.Lead, y = centers[i].Y - b.Lead;
+        if (y >= RowEnd || qint64(y) + b.Side <= RowBegin)
+            continue;   // another band's
         if (colors == nullptr) {
             Rect(x, y, x + b.Side, y + b.Side);
             continue;
@@ -413,11 +423,7 @@ void TImageCanvas::ColoredMarkersHere(const TPixel* centers, const TColor* color
         const quint32 c = ToArgb(colors[i]);
         const qint64 row = qint64(y) - RowBegin;
         if (b.Side == 2 && unsigned(x) < spanX && quint64(row) < spanY) {
-            quint32* p = origin + row * Stride + x;
-            p[0] = c;
-            p[1] = c;
-            p[Stride] = c;
-            p[Stride + 1] = c;
+            Put2x2(origin + row * Stride + x, Stride, c);
         } else {
             Pen = Brush = c;
             Rect(x, y, x + b.Side, y + b.Side);
@@ -425,6 +431,74 @@ void TImageCanvas::ColoredMarkersHere(const TPixel* centers, const TColor* color
     }
     Pen = colors != nullptr && n > 0 ? ToArgb(colors[n - 1]) : pen;
     Brush = colors != nullptr && n > 0 ? ToArgb(colors[n - 1]) : brush;
+}
+
+// Two threads, each projecting and drawing half of the points a piece at a time: the
+// second half straight onto the image, the first half onto a scratch layer, each
+// marking the pixels it set. Then the first half's pixels that the second half did not
+// set are copied in: the picture of one thread drawing them all in order.
+void TImageCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPoint* points, const TColor* colors,
+                                           std::int64_t n, TMarkerBox box)
+{
+    if (Bits == nullptr || n <= 0 || box.Side <= 0)
+        return;
+    if (!SplitInTwo(n) || RowBegin != 0 || RowEnd != H) {
+        TPlotCanvas::ProjectedColoredMarkers(proj, points, colors, n, box);
+        return;
+    }
+    const std::size_t pixels = std::size_t(W) * std::size_t(H);
+    static thread_local std::vector<quint32> scratch;
+    static thread_local std::vector<quint8> marks[2];
+    scratch.resize(pixels);
+    for (auto& m : marks)
+        m.assign(pixels, 0);
+    // The caller's thread's buffers, also for the second thread.
+    quint32* const layer = scratch.data();
+    quint8* const setBy[2] = {marks[0].data(), marks[1].data()};
+    const int side = box.Side, lead = box.Lead, w = W, h = H;
+    const qsizetype stride = Stride;
+    bool split = false;
+    InTwoParts(n, [&](int part, int parts) {
+        if (parts == 2 && part == 0)
+            split = true;
+        const bool later = part == parts - 1;
+        quint32* const target = later ? Bits : layer;
+        const qsizetype targetStride = later ? stride : qsizetype(w);
+        quint8* const mark = setBy[part];
+        constexpr std::int64_t Piece = 1024;
+        TPixel at[Piece];
+        const std::int64_t end = PartBegin(n, part + 1, parts);
+        for (std::int64_t i = PartBegin(n, part, parts); i < end; i += Piece) {
+            const std::int64_t m = std::min(Piece, end - i);
+            proj.Pixels(points + i, m, at);
+            for (std::int64_t k = 0; k < m; ++k) {
+                const quint32 c = ToArgb(colors[i + k]);
+                const int x = at[k].X - lead, y = at[k].Y - lead;
+                if (side == 2 && unsigned(x) < unsigned(w - 1) && unsigned(y) < unsigned(h - 1)) {
+                    Put2x2(target + y * targetStride + x, targetStride, c);
+                    quint8* q = mark + qsizetype(y) * w + x;
+                    q[0] = q[1] = q[w] = q[w + 1] = 1;
+                    continue;
+                }
+                const int x0 = std::max(x, 0), x1 = int(std::min<qint64>(qint64(x) + side, w));
+                const int y0 = std::max(y, 0), y1 = int(std::min<qint64>(qint64(y) + side, h));
+                for (int yy = y0; yy < y1; ++yy)
+                    for (int xx = x0; xx < x1; ++xx) {
+                        target[yy * targetStride + xx] = c;
+                        mark[qsizetype(yy) * w + xx] = 1;
+                    }
+            }
+        }
+    });
+    if (split) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const qsizetype k = qsizetype(y) * w + x;
+                if (setBy[0][k] && !setBy[1][k])
+                    Bits[y * stride + x] = layer[k];
+            }
+    }
+    Pen = Brush = ToArgb(colors[n - 1]);
 }
 
 void TImageCanvas::FilledPolygons(const TPixel* corners, const TColor* fills, std::int64_t n, int sides)

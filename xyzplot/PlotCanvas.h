@@ -67,6 +67,10 @@ public:
     // null; a box of side 0 draws nothing), drawn in order.
     virtual void ColoredMarkers(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes,
                                 std::int64_t n, TMarkerBox box);
+    // ColoredMarkers of n points given in data units, each at proj.Pixel(point), all
+    // with the box: the same as ColoredMarkers over those pixels.
+    virtual void ProjectedColoredMarkers(const TProjector& proj, const TXYZPoint* points, const TColor* colors,
+                                         std::int64_t n, TMarkerBox box);
     // n polygons of `sides` corners as Polygons, polygon i filled with fills[i].
     virtual void FilledPolygons(const TPixel* corners, const TColor* fills, std::int64_t n, int sides);
     // Markers of n points given in data units, each at proj.Pixel(point):

@@ -109,14 +109,21 @@ std::optional<std::array<double, 2>> ValueRange(const TXYZPointSet& set)
     constexpr double Inf = std::numeric_limits<double>::infinity();
     std::array<double, 2> found[2] = {{Inf, -Inf}, {Inf, -Inf}};
     InTwoParts(n, [&](int part, int parts) {
+        // Without branches: NaN fails both comparisons, infinities the finiteness test.
         double lo = Inf, hi = -Inf;
         const std::int64_t end = PartBegin(n, part + 1, parts);
-        for (std::int64_t i = PartBegin(n, part, parts); i < end; ++i) {
-            const double v = PointValue(set, i);
-            if (std::isfinite(v)) {
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            }
+        const auto take = [&](double v) {
+            const bool finite = std::fabs(v) <= std::numeric_limits<double>::max();
+            lo = finite && v < lo ? v : lo;
+            hi = finite && v > hi ? v : hi;
+        };
+        const std::int64_t begin = PartBegin(n, part, parts);
+        if (set.ColorBy == cbZ) {
+            for (std::int64_t i = begin; i < end; ++i)
+                take(set.Points[i].Z);
+        } else {
+            for (std::int64_t i = begin; i < end; ++i)
+                take(set.Values[i]);
         }
         found[part] = {lo, hi};
     });
@@ -138,16 +145,21 @@ std::optional<TValueColors> ValueColorsOf(const TXYZPointSet& set)
     return TValueColors(set.ColorMap, set.RampLow, set.RampHigh, (*range)[0], (*range)[1], set.BrushColor);
 }
 
+void PointColorsIn(const TXYZPointSet& set, const TValueColors& colors, std::int64_t begin, std::int64_t end,
+                   TColor* out)
+{
+    if (set.ColorBy == cbZ) {
+        for (std::int64_t i = begin; i < end; ++i)
+            out[i] = colors(set.Points[i].Z);
+    } else {
+        for (std::int64_t i = begin; i < end; ++i)
+            out[i] = colors(set.Values[i]);
+    }
+}
+
 void PointColors(const TXYZPointSet& set, const TValueColors& colors, std::int64_t n, TColor* out)
 {
     InTwoParts(n, [&](int part, int parts) {
-        const std::int64_t end = PartBegin(n, part + 1, parts);
-        if (set.ColorBy == cbZ) {
-            for (std::int64_t i = PartBegin(n, part, parts); i < end; ++i)
-                out[i] = colors(set.Points[i].Z);
-        } else {
-            for (std::int64_t i = PartBegin(n, part, parts); i < end; ++i)
-                out[i] = colors(set.Values[i]);
-        }
+        PointColorsIn(set, colors, PartBegin(n, part, parts), PartBegin(n, part + 1, parts), out);
     });
 }

@@ -30,14 +30,12 @@ public:
 
     TColor operator()(double v) const
     {
-        if (!(v == v))
-            return NanColor;
         const double t = (v - Min) * Factor;
-        if (!(t > 0))
-            return Table[0];
+        if (t >= 0 && t < Steps - 1)   // the usual case first; false for NaN
+            return Table[unsigned(int(t + 0.5))];
         if (t >= Steps - 1)
             return Table[Steps - 1];
-        return Table[std::size_t(t + 0.5)];
+        return t < 0 || v == v ? Table[0] : NanColor;
     }
     // The colour at t in [0, 1] of the range, as a value there takes it.
     TColor AtFraction(double t) const { return (*this)(Min + t * (Max - Min)); }
@@ -71,3 +69,6 @@ std::optional<TValueColors> ValueColorsOf(const TXYZPointSet& set);
 
 // The colours of the set's first n points.
 void PointColors(const TXYZPointSet& set, const TValueColors& colors, std::int64_t n, TColor* out);
+// The colours of points [begin, end) of the set, on the caller's thread, into out[begin..end).
+void PointColorsIn(const TXYZPointSet& set, const TValueColors& colors, std::int64_t begin, std::int64_t end,
+                   TColor* out);

@@ -428,8 +428,6 @@ void TPlotPass::DrawPointSet(const TXYZPointSet& set)
 void TPlotPass::DrawStyledSet(const TXYZPointSet& set, std::int64_t n, const TValueColors* byValue)
 {
     std::vector<TPixel>& pixels = Out.PixelCache;
-    if (pixels.size() < size_t(n))
-        pixels.resize(size_t(n));
     const TColor* colors = nullptr;
     if (byValue != nullptr) {
         Out.ColorCache.resize(size_t(n));
@@ -441,16 +439,21 @@ void TPlotPass::DrawStyledSet(const TXYZPointSet& set, std::int64_t n, const TVa
         Out.BoxCache.resize(size_t(n));
         boxes = Out.BoxCache.data();
     }
+    // Markers of one size in colours are projected by the canvas as it draws them.
+    const bool canvasProjects = set.Style == dsMarkers && S.FastPaths && colors != nullptr && boxes == nullptr;
+    if (!canvasProjects && pixels.size() < size_t(n))
+        pixels.resize(size_t(n));
     TPixel* out = pixels.data();
     InTwoParts(n, [&](int part, int parts) {
         const std::int64_t begin = PartBegin(n, part, parts), end = PartBegin(n, part + 1, parts);
-        Proj.Pixels(set.Points + begin, end - begin, out + begin);
+        if (!canvasProjects)
+            Proj.Pixels(set.Points + begin, end - begin, out + begin);
+        if (byValue != nullptr)
+            PointColorsIn(set, *byValue, begin, end, Out.ColorCache.data());
         if (boxes != nullptr)
             for (std::int64_t i = begin; i < end; ++i)
                 Out.BoxCache[size_t(i)] = MarkerBoxOf(set.Sizes[i], S.Scale);
     });
-    if (byValue != nullptr)
-        PointColors(set, *byValue, n, Out.ColorCache.data());
 
     const auto penAt = [&](std::int64_t i) {
         if (colors != nullptr)
@@ -458,7 +461,10 @@ void TPlotPass::DrawStyledSet(const TXYZPointSet& set, std::int64_t n, const TVa
     };
     switch (set.Style) {
     case dsMarkers:
-        Canvas.ColoredMarkers(out, colors, boxes, n, Sizes.Marker);
+        if (canvasProjects)
+            Canvas.ProjectedColoredMarkers(Proj, set.Points, colors, n, Sizes.Marker);
+        else
+            Canvas.ColoredMarkers(out, colors, boxes, n, Sizes.Marker);
         break;
     case dsPolyline:
     case dsMarkersAndPolyline: {

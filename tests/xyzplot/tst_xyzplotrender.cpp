@@ -400,20 +400,17 @@ void TestXYZPlotRender::vectorMatchesRaster_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("exact");
-    QTest::newRow("one marker, seen from the front")
-        << QStringList{"--ranges", "0,1,0,1,0,1", "--phi", "0", "--psi", "0", "--perspective", "off",
-                       "--axis-style", "none", "--labels", "off", "--origin", "off", "--point-size", "3",
-                       "--pen", "FF0000", "--brush", "0000FF"}
-        << true;
+    const QStringList front{"--ranges", "0,1,0,1,0,1", "--phi",       "0",   "--psi",    "0",
+                            "--perspective", "off", "--axis-style", "none", "--labels", "off",
+                            "--origin", "off", "--point-size", "3"};
+    QTest::newRow("one marker, seen from the front") << front + QStringList{"--pen", "FF0000", "--brush", "0000FF"}
+                                                     << true;
     QTest::newRow("markers and origin, seen from the front")
         << QStringList{"--phi", "0", "--psi", "0", "--perspective", "off", "--axis-style", "none", "--labels",
                        "off", "--point-size", "2", "--size", "120x90"}
         << true;
     QTest::newRow("markers coloured by z, seen from the front")
-        << QStringList{"--ranges", "0,1,0,1,0,1", "--phi", "0", "--psi", "0", "--perspective", "off",
-                       "--axis-style", "none", "--labels", "off", "--origin", "off", "--point-size", "3",
-                       "--color-by", "z", "--colormap", "plasma"}
-        << true;
+        << front + QStringList{"--color-by", "z", "--colormap", "plasma"} << true;
     QTest::newRow("surface coloured by z with a colour bar")
         << QStringList{"--size", "320x240", "--style", "surface", "--color-by", "z", "--colorbar"} << false;
     QTest::newRow("surface in a box with labels")
