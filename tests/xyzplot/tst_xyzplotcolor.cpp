@@ -252,17 +252,20 @@ void TestXYZPlotColor::twoThreadsDrawAsOne_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("pointSize");
-    QTest::newRow("200,000 markers, 2 pixels") << int(dsMarkers) << 1;
-    QTest::newRow("200,000 markers, 6 pixels") << int(dsMarkers) << 3;
-    QTest::newRow("surface of 300 x 300") << int(dsSurface) << 1;
+    QTest::addColumn<bool>("sized");   // each marker its own size
+    QTest::newRow("200,000 markers, 2 pixels") << int(dsMarkers) << 1 << false;
+    QTest::newRow("200,000 markers, 6 pixels") << int(dsMarkers) << 3 << false;
+    QTest::newRow("200,000 markers of 1 to 4 pixels") << int(dsMarkers) << 1 << true;
+    QTest::newRow("surface of 300 x 300") << int(dsSurface) << 1 << false;
 }
 
 void TestXYZPlotColor::twoThreadsDrawAsOne()
 {
     QFETCH(int, style);
     QFETCH(int, pointSize);
+    QFETCH(bool, sized);
     std::vector<TXYZPoint> points;
-    std::vector<double> values;
+    std::vector<double> values, sizes;
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(0, 1);
     int columns = 200'000, rows = 1;
@@ -275,11 +278,14 @@ void TestXYZPlotColor::twoThreadsDrawAsOne()
         for (int i = 0; i < columns; ++i) {
             points.emplace_back(unit(random), unit(random), unit(random));
             values.push_back(unit(random));
+            sizes.push_back(0.5 + 1.5 * unit(random));
         }
     }
     TXYZPointSet set = SetOf(points, columns, rows, style);
     set.ColorBy = cbValue;
     set.Values = values.data();
+    if (sized)
+        set.Sizes = sizes.data();
     TXYZPlot plot;
     plot.SetAutoRedraw(false);
     plot.SetPointSize(pointSize);
