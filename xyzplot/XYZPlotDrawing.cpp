@@ -149,7 +149,8 @@ void TPlotPass::Draw()
 
     Canvas.SetPenWidth(Sizes.PenWidth);
     DrawBackStage();
-    if (Look.ShowOrigin)
+    // A logarithmic axis has no 0: no origin cross then.
+    if (Look.ShowOrigin && !(Look.Log[0] || Look.Log[1] || Look.Log[2]))
         DrawOrigin();
     for (const TXYZPointSet* set : S.PointSets)
         if (set != nullptr)

@@ -107,6 +107,17 @@ void TestXYZPlotLog::labelsAtDecades()
     QVERIFY2(texts.contains("5") && texts.contains("2") && texts.contains("0"), qPrintable(texts.join(" | ")));
     p.plot.SetZLog(false);
     QVERIFY(!Texts(p.plot).contains("10"));
+
+    // No origin cross (its lines are the only ones here) where an axis has no 0.
+    p.plot.SetShowOrigin(true);
+    const auto lines = [&] {
+        RecordingCanvas canvas;
+        p.plot.RenderTo(canvas, 300, 300);
+        return canvas.Ops.filter(QRegularExpression("^line ")).size();
+    };
+    QCOMPARE(lines(), 2);
+    p.plot.SetZLog(true);
+    QCOMPARE(lines(), 0);
 }
 
 void TestXYZPlotLog::atOrBelowZeroRefused_data()

@@ -409,7 +409,8 @@ int main(int argc, char** argv)
         plot.SetVanishingPoint(o.VanishingPoint * longest);
         plot.SetAxisStyle(o.AxisStyle);
         plot.SetPointSize(o.PointSize);
-        plot.SetShowOrigin(o.Origin);
+        // A logarithmic axis has no 0.
+        plot.SetShowOrigin(o.Origin && !(o.Log[0] || o.Log[1] || o.Log[2]));
         plot.SetShowLabels(o.Labels == TLabels::Ends);
         plot.SetXLabelFormat(o.LabelFormat);
         plot.SetYLabelFormat(o.LabelFormat);
