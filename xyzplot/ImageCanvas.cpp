@@ -437,13 +437,13 @@ void TImageCanvas::ColoredMarkersHere(const TPixel* centers, const TColor* color
 // second half straight onto the image, the first half onto a scratch layer, each
 // marking the pixels it set. Then the first half's pixels that the second half did not
 // set are copied in: the picture of one thread drawing them all in order.
-void TImageCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPoint* points, const TColor* colors,
-                                           std::int64_t n, TMarkerBox box)
+void TImageCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPointSet& set,
+                                           const TValueColors& colors, std::int64_t n, TMarkerBox box)
 {
     if (Bits == nullptr || n <= 0 || box.Side <= 0)
         return;
     if (!SplitInTwo(n) || RowBegin != 0 || RowEnd != H) {
-        TPlotCanvas::ProjectedColoredMarkers(proj, points, colors, n, box);
+        TPlotCanvas::ProjectedColoredMarkers(proj, set, colors, n, box);
         return;
     }
     const std::size_t pixels = std::size_t(W) * std::size_t(H);
@@ -467,12 +467,14 @@ void TImageCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPoi
         quint8* const mark = setBy[part];
         constexpr std::int64_t Piece = 1024;
         TPixel at[Piece];
+        TColor pieceColors[Piece];
         const std::int64_t end = PartBegin(n, part + 1, parts);
         for (std::int64_t i = PartBegin(n, part, parts); i < end; i += Piece) {
             const std::int64_t m = std::min(Piece, end - i);
-            proj.Pixels(points + i, m, at);
+            proj.Pixels(set.Points + i, m, at);
+            PointColorsIn(set, colors, i, i + m, pieceColors);
             for (std::int64_t k = 0; k < m; ++k) {
-                const quint32 c = ToArgb(colors[i + k]);
+                const quint32 c = ToArgb(pieceColors[k]);
                 const int x = at[k].X - lead, y = at[k].Y - lead;
                 if (side == 2 && unsigned(x) < unsigned(w - 1) && unsigned(y) < unsigned(h - 1)) {
                     Put2x2(target + y * targetStride + x, targetStride, c);
@@ -491,14 +493,18 @@ void TImageCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPoi
         }
     });
     if (split) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const qsizetype k = qsizetype(y) * w + x;
-                if (setBy[0][k] && !setBy[1][k])
-                    Bits[y * stride + x] = layer[k];
-            }
+        InTwoParts(n, [&](int part, int parts) {
+            for (int y = int(PartBegin(h, part, parts)); y < int(PartBegin(h, part + 1, parts)); ++y)
+                for (int x = 0; x < w; ++x) {
+                    const qsizetype k = qsizetype(y) * w + x;
+                    if (setBy[0][k] && !setBy[1][k])
+                        Bits[y * stride + x] = layer[k];
+                }
+        });
     }
-    Pen = Brush = ToArgb(colors[n - 1]);
+    TColor last;
+    PointColorsIn(set, colors, n - 1, n, &last);
+    Pen = Brush = ToArgb(last);
 }
 
 void TImageCanvas::FilledPolygons(const TPixel* corners, const TColor* fills, std::int64_t n, int sides)

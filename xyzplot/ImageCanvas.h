@@ -42,7 +42,7 @@ public:
     void ColoredMarkers(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes, std::int64_t n,
                         TMarkerBox box) override;
     void FilledPolygons(const TPixel* corners, const TColor* fills, std::int64_t n, int sides) override;
-    void ProjectedColoredMarkers(const TProjector& proj, const TXYZPoint* points, const TColor* colors,
+    void ProjectedColoredMarkers(const TProjector& proj, const TXYZPointSet& set, const TValueColors& colors,
                                  std::int64_t n, TMarkerBox box) override;
 
     static quint32 ToArgb(TColor color)

@@ -76,15 +76,17 @@ void TPlotCanvas::ColoredMarkers(const TPixel* centers, const TColor* colors, co
     }
 }
 
-void TPlotCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPoint* points, const TColor* colors,
-                                          std::int64_t n, TMarkerBox box)
+void TPlotCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPointSet& set,
+                                          const TValueColors& colors, std::int64_t n, TMarkerBox box)
 {
     constexpr std::int64_t Chunk = 1024;
     TPixel pixels[Chunk];
+    TColor pixelColors[Chunk];
     for (std::int64_t i = 0; i < n; i += Chunk) {
         const std::int64_t m = n - i < Chunk ? n - i : Chunk;
-        proj.Pixels(points + i, m, pixels);
-        ColoredMarkers(pixels, colors + i, nullptr, m, box);
+        proj.Pixels(set.Points + i, m, pixels);
+        PointColorsIn(set, colors, i, i + m, pixelColors);
+        ColoredMarkers(pixels, pixelColors, nullptr, m, box);
     }
 }
 

@@ -16,6 +16,7 @@
 // they are the plain operations in order, and an override must draw the
 // same pixels.
 
+#include "ValueColors.h"
 #include "XYZGeometry.h"
 
 #include <QFont>
@@ -67,9 +68,10 @@ public:
     // null; a box of side 0 draws nothing), drawn in order.
     virtual void ColoredMarkers(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes,
                                 std::int64_t n, TMarkerBox box);
-    // ColoredMarkers of n points given in data units, each at proj.Pixel(point), all
-    // with the box: the same as ColoredMarkers over those pixels.
-    virtual void ProjectedColoredMarkers(const TProjector& proj, const TXYZPoint* points, const TColor* colors,
+    // ColoredMarkers of the first n points of a set coloured by value, each at
+    // proj.Pixel(point) in its colour from PointColorsIn, all with the box: the same as
+    // ColoredMarkers over those pixels and colours.
+    virtual void ProjectedColoredMarkers(const TProjector& proj, const TXYZPointSet& set, const TValueColors& colors,
                                          std::int64_t n, TMarkerBox box);
     // n polygons of `sides` corners as Polygons, polygon i filled with fills[i].
     virtual void FilledPolygons(const TPixel* corners, const TColor* fills, std::int64_t n, int sides);

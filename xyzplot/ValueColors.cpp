@@ -150,16 +150,17 @@ void PointColorsIn(const TXYZPointSet& set, const TValueColors& colors, std::int
 {
     if (set.ColorBy == cbZ) {
         for (std::int64_t i = begin; i < end; ++i)
-            out[i] = colors(set.Points[i].Z);
+            out[i - begin] = colors(set.Points[i].Z);
     } else {
         for (std::int64_t i = begin; i < end; ++i)
-            out[i] = colors(set.Values[i]);
+            out[i - begin] = colors(set.Values[i]);
     }
 }
 
 void PointColors(const TXYZPointSet& set, const TValueColors& colors, std::int64_t n, TColor* out)
 {
     InTwoParts(n, [&](int part, int parts) {
-        PointColorsIn(set, colors, PartBegin(n, part, parts), PartBegin(n, part + 1, parts), out);
+        const std::int64_t begin = PartBegin(n, part, parts);
+        PointColorsIn(set, colors, begin, PartBegin(n, part + 1, parts), out + begin);
     });
 }

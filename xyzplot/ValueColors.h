@@ -69,6 +69,7 @@ std::optional<TValueColors> ValueColorsOf(const TXYZPointSet& set);
 
 // The colours of the set's first n points.
 void PointColors(const TXYZPointSet& set, const TValueColors& colors, std::int64_t n, TColor* out);
-// The colours of points [begin, end) of the set, on the caller's thread, into out[begin..end).
+// The colours of points [begin, end) of the set, on the caller's thread, into
+// out[0..end - begin).
 void PointColorsIn(const TXYZPointSet& set, const TValueColors& colors, std::int64_t begin, std::int64_t end,
                    TColor* out);

@@ -428,29 +428,32 @@ void TPlotPass::DrawPointSet(const TXYZPointSet& set)
 // colour and marker worked out, then drawn in the set's style.
 void TPlotPass::DrawStyledSet(const TXYZPointSet& set, std::int64_t n, const TValueColors* byValue)
 {
-    std::vector<TPixel>& pixels = Out.PixelCache;
-    const TColor* colors = nullptr;
-    if (byValue != nullptr) {
-        Out.ColorCache.resize(size_t(n));
-        colors = Out.ColorCache.data();
-    }
     const TMarkerBox* boxes = nullptr;
     const bool marked = set.Style == dsMarkers || set.Style == dsMarkersAndPolyline;
     if (set.Sizes != nullptr && marked) {
         Out.BoxCache.resize(size_t(n));
         boxes = Out.BoxCache.data();
     }
-    // Markers of one size in colours are projected by the canvas as it draws them.
-    const bool canvasProjects = set.Style == dsMarkers && S.FastPaths && colors != nullptr && boxes == nullptr;
-    if (!canvasProjects && pixels.size() < size_t(n))
+    // Markers of one size in colours are projected and coloured by the canvas as it
+    // draws them.
+    if (set.Style == dsMarkers && S.FastPaths && byValue != nullptr && boxes == nullptr) {
+        Canvas.ProjectedColoredMarkers(Proj, set, *byValue, n, Sizes.Marker);
+        return;
+    }
+    const TColor* colors = nullptr;
+    if (byValue != nullptr) {
+        Out.ColorCache.resize(size_t(n));
+        colors = Out.ColorCache.data();
+    }
+    std::vector<TPixel>& pixels = Out.PixelCache;
+    if (pixels.size() < size_t(n))
         pixels.resize(size_t(n));
     TPixel* out = pixels.data();
     InTwoParts(n, [&](int part, int parts) {
         const std::int64_t begin = PartBegin(n, part, parts), end = PartBegin(n, part + 1, parts);
-        if (!canvasProjects)
-            Proj.Pixels(set.Points + begin, end - begin, out + begin);
+        Proj.Pixels(set.Points + begin, end - begin, out + begin);
         if (byValue != nullptr)
-            PointColorsIn(set, *byValue, begin, end, Out.ColorCache.data());
+            PointColorsIn(set, *byValue, begin, end, Out.ColorCache.data() + begin);
         if (boxes != nullptr)
             for (std::int64_t i = begin; i < end; ++i)
                 Out.BoxCache[size_t(i)] = MarkerBoxOf(set.Sizes[i], S.Scale);
@@ -462,10 +465,7 @@ void TPlotPass::DrawStyledSet(const TXYZPointSet& set, std::int64_t n, const TVa
     };
     switch (set.Style) {
     case dsMarkers:
-        if (canvasProjects)
-            Canvas.ProjectedColoredMarkers(Proj, set.Points, colors, n, Sizes.Marker);
-        else
-            Canvas.ColoredMarkers(out, colors, boxes, n, Sizes.Marker);
+        Canvas.ColoredMarkers(out, colors, boxes, n, Sizes.Marker);
         break;
     case dsPolyline:
     case dsMarkersAndPolyline: {
