@@ -1,7 +1,8 @@
 // xyzplot-render's point-file parser, checked against a plain reading of the format:
-// lines end at '\n'; '#' starts a comment; each line holds nothing or three numbers
-// ("x y z", blanks between, a '+' before a number allowed); a line of blanks only ends
-// a row; all rows are as long as the first. The same text read in pieces gives the same.
+// lines end at '\n'; '#' starts a comment; each line holds nothing, three numbers
+// ("x y z", blanks between, a '+' before a number allowed) or four ("x y z value"), as
+// many on every point's line as on the first; a line of blanks only ends a row; all rows
+// are as long as the first. The same text read in pieces gives the same.
 
 #include "FuzzCheck.h"
 #include "PointFile.h"
@@ -34,6 +35,7 @@ std::optional<double> Number(std::string_view token)
 // The points, rows and columns; or, for a text that is not a point file, the line at fault.
 struct Parsed {
     std::vector<TXYZPoint> points;
+    std::vector<double> values;
     int columns = 0;
     int rows = 0;
     int errorLine = 0;
@@ -43,6 +45,7 @@ Parsed ParsePlainly(std::string_view text)
 {
     Parsed parsed;
     int rowLength = 0, rowStart = 0;
+    std::size_t fields = 0;   // of the first point's line
     const auto endRow = [&] {
         if (rowLength == 0)
             return true;
@@ -79,22 +82,26 @@ Parsed ParsePlainly(std::string_view text)
                 return parsed;
             continue;
         }
-        double xyz[3];
-        for (std::size_t i = 0; i < tokens.size() && i < 3; ++i) {
+        double xyzv[4];
+        for (std::size_t i = 0; i < tokens.size() && i < 4; ++i) {
             const std::optional<double> value = Number(tokens[i]);
             if (!value) {
                 parsed.errorLine = number;
                 return parsed;
             }
-            xyz[i] = *value;
+            xyzv[i] = *value;
         }
-        if (tokens.size() != 3) {
+        if (fields == 0)
+            fields = tokens.size();
+        if ((tokens.size() != 3 && tokens.size() != 4) || tokens.size() != fields) {
             parsed.errorLine = number;
             return parsed;
         }
         if (rowLength++ == 0)
             rowStart = number;
-        parsed.points.emplace_back(xyz[0], xyz[1], xyz[2]);
+        parsed.points.emplace_back(xyzv[0], xyzv[1], xyzv[2]);
+        if (fields == 4)
+            parsed.values.push_back(xyzv[3]);
     }
     endRow();
     return parsed;
@@ -128,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(pieces.Rows == file.Rows && pieces.Columns == file.Columns);
     FUZZ_CHECK(std::equal(pieces.Points.begin(), pieces.Points.end(), file.Points.begin(), file.Points.end(),
                           SamePoint));
+    FUZZ_CHECK(std::equal(pieces.Values.begin(), pieces.Values.end(), file.Values.begin(), file.Values.end()));
 
     FUZZ_CHECK(ok == (expected.errorLine == 0));
     if (!ok) {
@@ -138,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(std::equal(file.Points.begin(), file.Points.end(), expected.points.begin(), expected.points.end(),
                           SamePoint));
     FUZZ_CHECK(file.Rows == expected.rows && file.Columns == expected.columns);
+    FUZZ_CHECK(std::equal(file.Values.begin(), file.Values.end(), expected.values.begin(), expected.values.end()));
     FUZZ_CHECK(std::size_t(file.Rows) * std::size_t(file.Columns) == file.Points.size());
     return 0;
 }
