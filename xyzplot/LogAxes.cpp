@@ -49,6 +49,15 @@ QString LogAxisProblem(const TXYZGeometry& g, const TLogAxes& log, std::span<con
     return {};
 }
 
+bool LogRangesValid(const TXYZGeometry& g, const TLogAxes& log)
+{
+    const double mins[3] = {g.XMin, g.YMin, g.ZMin}, maxs[3] = {g.XMax, g.YMax, g.ZMax};
+    for (int axis = 0; axis < 3; ++axis)
+        if (log[size_t(axis)] && !(mins[axis] > 0 && maxs[axis] > 0))
+            return false;
+    return true;
+}
+
 TXYZGeometry LogGeometry(const TXYZGeometry& g, const TLogAxes& log)
 {
     TXYZGeometry out = g;

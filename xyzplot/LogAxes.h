@@ -21,6 +21,9 @@ inline bool AnyLog(const TLogAxes& log)
 // below 0, named), or an empty text when it can.
 QString LogAxisProblem(const TXYZGeometry& g, const TLogAxes& log, std::span<const TXYZPointSet* const> sets);
 
+// Whether every logarithmic axis's range lies above 0 (its points are not looked at).
+bool LogRangesValid(const TXYZGeometry& g, const TLogAxes& log);
+
 // The geometry in log10 units on the logarithmic axes: ranges, and the rotation centre
 // (the middle of the ranges where it lies at or below 0).
 TXYZGeometry LogGeometry(const TXYZGeometry& g, const TLogAxes& log);

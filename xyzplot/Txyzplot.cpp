@@ -476,7 +476,7 @@ void TXYZPlot::MoveView(TViewMove move, double dx, double dy)
     // Movement as a share of the client size, in data units of the X and
     // Y ranges. A widget without area has no share to give.
     // On logarithmic axes the view moves in their units, so that a decade keeps its length.
-    const bool log = AnyLog(FLook.Log) && FLogProblem.isEmpty();
+    const bool log = AnyLog(FLook.Log) && LogRangesValid(Geo, FLook.Log);
     TXYZGeometry logGeometry;
     if (log)
         logGeometry = LogGeometry(Geo, FLook.Log);

@@ -30,7 +30,7 @@ void TXYZPlot::TurnBy(double phi, double psi)
 void TXYZPlot::ZoomAbout(const TXYZPoint& about, double factor)
 {
     // On logarithmic axes the zoom keeps the decades even: it works in their units.
-    if (AnyLog(FLook.Log) && FLogProblem.isEmpty()) {
+    if (AnyLog(FLook.Log) && LogRangesValid(Geo, FLook.Log)) {
         TXYZGeometry logGeometry = LogGeometry(Geo, FLook.Log);
         logGeometry.ZoomAbout(ToLogUnits(about, FLook.Log), factor);
         TakeLogRanges(logGeometry, FLook.Log, Geo);
@@ -50,7 +50,7 @@ void TXYZPlot::keyPressEvent(QKeyEvent* event)
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
     const double panX = width() * kPanShare, panY = height() * kPanShare;
     // The middle of the ranges, on logarithmic axes the middle of their decades.
-    const TLogAxes log = FLogProblem.isEmpty() ? FLook.Log : TLogAxes{};
+    const TLogAxes log = LogRangesValid(Geo, FLook.Log) ? FLook.Log : TLogAxes{};
     const TXYZGeometry g = LogGeometry(Geo, log);
     const TXYZPoint middle =
         FromLogUnits({(g.XMin + g.XMax) / 2, (g.YMin + g.YMax) / 2, (g.ZMin + g.ZMax) / 2}, log);

@@ -76,6 +76,7 @@ private slots:
     void atOrBelowZeroRefused();
     void pickingOnLogAxes();
     void zoomKeepsDecadesEven();
+    void keysOnARangeWithoutDecades();
 };
 
 void TestXYZPlotLog::decadesEvenlyApart()
@@ -204,6 +205,23 @@ void TestXYZPlotLog::zoomKeepsDecadesEven()
         QTest::keyClick(&p.plot, Qt::Key_Up, Qt::ShiftModifier);
     QVERIFY(p.plot.LogAxisProblem().isEmpty());
     QVERIFY(p.plot.ZMin() > 0);
+}
+
+// A logarithmic axis whose range starts at 0, before any redraw: the keys zoom and pan
+// it as a plain axis, into finite ranges, and the redraw then names any problem left.
+void TestXYZPlotLog::keysOnARangeWithoutDecades()
+{
+    TXYZPlot plot;
+    plot.SetAutoRedraw(false);
+    plot.SetZLog(true);   // the range is 0..1
+    plot.resize(200, 150);
+    for (const auto key : {Qt::Key_Plus, Qt::Key_Minus})
+        QTest::keyClick(&plot, key);
+    QTest::keyClick(&plot, Qt::Key_Up, Qt::ShiftModifier);
+    for (const double v : {plot.XMin(), plot.XMax(), plot.ZMin(), plot.ZMax()})
+        QVERIFY2(std::isfinite(v), qPrintable(QString::number(v)));
+    Render(plot);
+    QCOMPARE(plot.LogAxisProblem().isEmpty(), plot.ZMin() > 0);
 }
 
 QTEST_MAIN(TestXYZPlotLog)
