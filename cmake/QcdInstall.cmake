@@ -61,6 +61,8 @@ install(FILES
   "${PROJECT_SOURCE_DIR}/xyzplot/XYZPlotDrawing.h"
   "${PROJECT_SOURCE_DIR}/xyzplot/PlotCanvas.h"
   "${PROJECT_SOURCE_DIR}/xyzplot/PointPicking.h"
+  "${PROJECT_SOURCE_DIR}/xyzplot/LogAxes.h"
+  "${PROJECT_SOURCE_DIR}/xyzplot/ValueColors.h"
   DESTINATION "${QCD_TXYZPLOT_INCLUDEDIR}" COMPONENT development)
 install(EXPORT TXYZPlotTargets NAMESPACE TXYZPlot::
   DESTINATION "${QCD_TXYZPLOT_CMAKEDIR}" COMPONENT development)

@@ -61,6 +61,8 @@ required=(
   usr/include/TXYZPlot/XYZPlotDrawing.h
   usr/include/TXYZPlot/PlotCanvas.h
   usr/include/TXYZPlot/PointPicking.h
+  usr/include/TXYZPlot/LogAxes.h
+  usr/include/TXYZPlot/ValueColors.h
   usr/lib/x86_64-linux-gnu/libxyzplot.a
   usr/lib/x86_64-linux-gnu/libxyzplot_geometry.a
   usr/lib/x86_64-linux-gnu/libxyzplot_drawing.a
