@@ -187,22 +187,28 @@ std::vector<Segment> SegmentsBeforeScan(const std::uint8_t *data, std::size_t si
 }
 
 // True when the file's EXIF block, if it has one, is well formed as TIFF defines it:
-// one "Exif" APP1 segment before the scan, a known byte order, IFD0 and its whole entry
-// table inside the block, and any orientation entry a single SHORT from 1 to 8. Readers
-// may differ on broken blocks (the program ignores a table that runs past the block, Qt
-// reads what it can), so only well-formed ones are compared.
+// one "Exif" APP1 segment before the scan and no other APP1 segment before it, a known
+// byte order, IFD0 and its whole entry table inside the block, and any orientation entry
+// a single SHORT from 1 to 8. Readers may differ on broken blocks (the program ignores a
+// table that runs past the block, Qt reads what it can), so only well-formed ones are
+// compared. Qt reads all APP1 segments joined as one block, so an other APP1 segment
+// before the EXIF one hides the orientation from it; the program takes the "Exif" one.
 bool WellFormedExif(const std::uint8_t *data, std::size_t size)
 {
     const std::uint8_t *exif = nullptr;
     std::size_t exifSize = 0;
-    bool cut = false;
+    bool cut = false, otherFirst = false;
     for (const Segment &segment : SegmentsBeforeScan(data, size, cut)) {
-        if (segment.marker == 0xE1 && segment.length >= 6 && std::memcmp(segment.payload, "Exif\0\0", 6) == 0) {
-            if (exif)
-                return false; // a second block
-            exif = segment.payload + 6;
-            exifSize = segment.length - 6;
+        if (segment.marker != 0xE1)
+            continue;
+        if (segment.length < 6 || std::memcmp(segment.payload, "Exif\0\0", 6) != 0) {
+            otherFirst = otherFirst || !exif;
+            continue;
         }
+        if (exif || otherFirst)
+            return false; // a second block, or an other APP1 segment before it
+        exif = segment.payload + 6;
+        exifSize = segment.length - 6;
     }
     if (cut && exif)
         return false;

@@ -77,6 +77,7 @@ private slots:
     void pickingOnLogAxes();
     void zoomKeepsDecadesEven();
     void keysOnARangeWithoutDecades();
+    void readAloud();
 };
 
 void TestXYZPlotLog::decadesEvenlyApart()
@@ -222,6 +223,26 @@ void TestXYZPlotLog::keysOnARangeWithoutDecades()
         QVERIFY2(std::isfinite(v), qPrintable(QString::number(v)));
     Render(plot);
     QCOMPARE(plot.LogAxisProblem().isEmpty(), plot.ZMin() > 0);
+}
+
+// What a screen reader reads: the logarithmic axis, the colours' meaning, the problem.
+void TestXYZPlotLog::readAloud()
+{
+    DecadePlot p;
+    std::vector<double> values{5, 4, 3, 2, 1};
+    p.set.ColorBy = cbValue;
+    p.set.Values = values.data();
+    Render(p.plot);
+    QString text = p.plot.PlotDescription();
+    QVERIFY2(text.contains("Decay, 5 points, coloured by value from 1 to 5;") ||
+                 text.contains("Decay, 5 points, coloured by value from 1 to 5."),
+             qPrintable(text));
+    QVERIFY2(text.contains("z from 0.1 to 1000 (logarithmic).") && text.contains("x from 1 to 5,"), qPrintable(text));
+    p.points[0].Z = -1;
+    Render(p.plot);
+    text = p.plot.PlotDescription();
+    QVERIFY2(text.contains("The logarithmic z axis shows only values above 0; Decay has z = -1 at point 1."),
+             qPrintable(text));
 }
 
 QTEST_MAIN(TestXYZPlotLog)
