@@ -434,9 +434,9 @@ void TImageCanvas::ColoredMarkersHere(const TPixel* centers, const TColor* color
 }
 
 // Two threads, each projecting and drawing half of the points a piece at a time: the
-// second half straight onto the image, the first half onto a scratch layer, each
-// marking the pixels it set. Then the first half's pixels that the second half did not
-// set are copied in: the picture of one thread drawing them all in order.
+// first half straight onto the image, the second half onto a cleared layer of its own
+// (no drawn pixel is 0 there: every colour is opaque). Then the layer's pixels are copied
+// over the image: the picture of one thread drawing them all in order.
 void TImageCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPointSet& set,
                                            const TValueColors& colors, std::int64_t n, TMarkerBox box)
 {
@@ -446,25 +446,17 @@ void TImageCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPoi
         TPlotCanvas::ProjectedColoredMarkers(proj, set, colors, n, box);
         return;
     }
-    const std::size_t pixels = std::size_t(W) * std::size_t(H);
     static thread_local std::vector<quint32> scratch;
-    static thread_local std::vector<quint8> marks[2];
-    scratch.resize(pixels);
-    for (auto& m : marks)
-        m.assign(pixels, 0);
-    // The caller's thread's buffers, also for the second thread.
-    quint32* const layer = scratch.data();
-    quint8* const setBy[2] = {marks[0].data(), marks[1].data()};
+    scratch.assign(std::size_t(W) * std::size_t(H), 0);
+    quint32* const layer = scratch.data();   // the caller's thread's, also for the second thread
     const int side = box.Side, lead = box.Lead, w = W, h = H;
     const qsizetype stride = Stride;
     bool split = false;
     InTwoParts(n, [&](int part, int parts) {
-        if (parts == 2 && part == 0)
+        if (parts == 2 && part == 1)
             split = true;
-        const bool later = part == parts - 1;
-        quint32* const target = later ? Bits : layer;
-        const qsizetype targetStride = later ? stride : qsizetype(w);
-        quint8* const mark = setBy[part];
+        quint32* const target = part == 1 ? layer : Bits;
+        const qsizetype targetStride = part == 1 ? qsizetype(w) : stride;
         constexpr std::int64_t Piece = 1024;
         TPixel at[Piece];
         TColor pieceColors[Piece];
@@ -478,28 +470,25 @@ void TImageCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPoi
                 const int x = at[k].X - lead, y = at[k].Y - lead;
                 if (side == 2 && unsigned(x) < unsigned(w - 1) && unsigned(y) < unsigned(h - 1)) {
                     Put2x2(target + y * targetStride + x, targetStride, c);
-                    quint8* q = mark + qsizetype(y) * w + x;
-                    q[0] = q[1] = q[w] = q[w + 1] = 1;
                     continue;
                 }
                 const int x0 = std::max(x, 0), x1 = int(std::min<qint64>(qint64(x) + side, w));
                 const int y0 = std::max(y, 0), y1 = int(std::min<qint64>(qint64(y) + side, h));
                 for (int yy = y0; yy < y1; ++yy)
-                    for (int xx = x0; xx < x1; ++xx) {
+                    for (int xx = x0; xx < x1; ++xx)
                         target[yy * targetStride + xx] = c;
-                        mark[qsizetype(yy) * w + xx] = 1;
-                    }
             }
         }
     });
     if (split) {
         InTwoParts(n, [&](int part, int parts) {
-            for (int y = int(PartBegin(h, part, parts)); y < int(PartBegin(h, part + 1, parts)); ++y)
-                for (int x = 0; x < w; ++x) {
-                    const qsizetype k = qsizetype(y) * w + x;
-                    if (setBy[0][k] && !setBy[1][k])
-                        Bits[y * stride + x] = layer[k];
-                }
+            for (int y = int(PartBegin(h, part, parts)); y < int(PartBegin(h, part + 1, parts)); ++y) {
+                const quint32* from = layer + qsizetype(y) * w;
+                quint32* to = Bits + y * stride;
+                for (int x = 0; x < w; ++x)
+                    if (from[x] != 0)
+                        to[x] = from[x];
+            }
         });
     }
     TColor last;
