@@ -2,6 +2,7 @@
 // values at or below 0 refused with a message and nothing drawn of them, picking and the
 // keys' zoom in the axis's own units.
 
+#include "MarkerRows.h"
 #include "PlotRender.h"
 #include "PlotSets.h"
 #include "RecordingCanvas.h"
@@ -42,15 +43,7 @@ struct DecadePlot {
 // The first row of each marker's blue inside, top to bottom.
 QList<int> MarkerRows(const QImage& image)
 {
-    QList<int> rows;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == qRgb(0, 0, 255)) {
-                if (rows.isEmpty() || y > rows.last() + 3)
-                    rows << y;
-                break;
-            }
-    return rows;
+    return MarkerRows(image, qRgb(0, 0, 255));
 }
 
 QStringList Texts(TXYZPlot& plot)

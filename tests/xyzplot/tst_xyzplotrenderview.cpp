@@ -2,6 +2,7 @@
 // proportions whatever the data's origin and extent, tick labels that tell
 // neighbouring ticks apart, and no text cut at the picture's edge.
 
+#include "MarkerRows.h"
 #include "RenderTestSupport.h"
 #include "Ticks.h"
 #include "XYZGeometry.h"
@@ -317,14 +318,7 @@ void TestXYZPlotRenderView::logAxesDrawn()
         QVERIFY2(svg.Texts.contains(decade), qPrintable(svg.Texts.join(" | ")));
     // Seen from the front, the markers' rows are evenly spaced: a decade each.
     const QImage image(dir.filePath("out.png"));
-    QList<int> rows;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == qRgb(0, 255, 0)) {
-                if (rows.isEmpty() || y > rows.last() + 2)
-                    rows << y;
-                break;
-            }
+    const QList<int> rows = MarkerRows(image, qRgb(0, 255, 0));
     QCOMPARE(rows.size(), 5);
     for (int i = 2; i < rows.size(); ++i)
         QVERIFY2(std::abs((rows[i] - rows[i - 1]) - (rows[1] - rows[0])) <= 1,
