@@ -1,11 +1,11 @@
 #include "ImageCanvas.h"
 
+#include "CoverMask.h"
 #include "TwoThreads.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -281,73 +281,42 @@ void TImageCanvas::Markers(const TPixel* centers, std::int64_t n, TMarkerBox box
         Marker(centers[i], box);
 }
 
-// Markers whose pen ring covers them whole (Side <= 2 x PenWidth): every
-// pixel takes the pen colour, whatever the order, so two threads may draw
-// them at once. The stores are atomic (plain moves on this hardware) because
-// both threads may set the same pixel, to the same colour.
-void TImageCanvas::PenMarkers(const TPixel* centers, std::int64_t n, TMarkerBox box)
-{
-    // Everything in locals: the atomic stores would make the compiler read
-    // the members again after each one.
-    const quint32 pen = Pen;
-    const int side = box.Side, lead = box.Lead;
-    const int w = W, rowBegin = RowBegin, rowEnd = RowEnd;
-    quint32* const bits = Bits;
-    const qsizetype stride = Stride;
-    const auto put = [pen](quint32& pixel) { std::atomic_ref<quint32>(pixel).store(pen, std::memory_order_relaxed); };
-    // Clipped to the image, pixel by pixel.
-    const auto clipped = [=](int x, int y) {
-        const int x0 = std::max(x, 0), x1 = std::min(x + side, w);
-        const int y0 = std::max(y, rowBegin), y1 = std::min(y + side, rowEnd);
-        for (int yy = y0; yy < y1; ++yy)
-            for (int xx = x0; xx < x1; ++xx)
-                put(bits[yy * stride + xx]);
-    };
-    if (side != 2) {
-        for (std::int64_t i = 0; i < n; ++i)
-            clipped(centers[i].X - lead, centers[i].Y - lead);
-        return;
-    }
-    // Two pixels on a side and wholly inside: x in [0, W - 1), y in
-    // [RowBegin, RowEnd - 1), one unsigned test each.
-    const unsigned spanX = unsigned(std::max(w - 1, 0));
-    const quint64 spanY = quint64(std::max(rowEnd - rowBegin - 1, 0));
-    quint32* const origin = bits + qsizetype(rowBegin) * stride;
-    for (std::int64_t i = 0; i < n; ++i) {
-        const int x = centers[i].X - lead, y = centers[i].Y - lead;
-        const qint64 row = qint64(y) - rowBegin;
-        if (unsigned(x) < spanX && quint64(row) < spanY) {
-            quint32* p = origin + row * stride + x;
-            put(p[0]);
-            put(p[1]);
-            put(p[stride]);
-            put(p[stride + 1]);
-        } else {
-            clipped(x, y);
-        }
-    }
-}
-
-// All-pen markers: each thread projects its half of the points a piece at a
-// time and draws them straight away. Others keep their order on one thread.
+// Markers whose pen ring covers them whole (Side <= 2 x PenWidth) give every pixel
+// they cover the pen colour, whatever their order. Many of them are projected on two
+// threads, each marking its half in a cover mask of its own; the two masks then paint
+// the pen colour onto the image, each thread a half of the rows. Few of them are drawn
+// straight onto the image.
 void TImageCanvas::ProjectedMarkers(const TProjector& proj, const TXYZPoint* points, std::int64_t n,
                                     TMarkerBox box)
 {
     if (Bits == nullptr || n <= 0)
         return;
-    if (box.Side > 2 * PenWidth) {
+    constexpr std::int64_t MaskFrom = 4096;
+    const bool split = SplitInTwo(n);
+    if (box.Side <= 0 || box.Side > 2 * PenWidth || box.Side > TCoverMask::SideLimit || (n < MaskFrom && !split)) {
         TPlotCanvas::ProjectedMarkers(proj, points, n, box);
         return;
     }
+    static thread_local TCoverMask callersMasks[2];
+    TCoverMask* const masks = callersMasks;   // the caller's thread's, also for the second thread
+    masks[0].Reset(W, H, box.Side);
+    masks[1].Reset(split ? W : 0, split ? H : 0, box.Side);
     InTwoParts(n, [&](int part, int parts) {
+        TCoverMask& mask = masks[part];
         constexpr std::int64_t Piece = 1024;
         TPixel pixels[Piece];
         const std::int64_t end = PartBegin(n, part + 1, parts);
         for (std::int64_t i = PartBegin(n, part, parts); i < end; i += Piece) {
             const std::int64_t m = std::min(Piece, end - i);
             proj.Pixels(points + i, m, pixels);
-            PenMarkers(pixels, m, box);
+            mask.Cover(pixels, m, box.Lead);
         }
+    });
+    const TCoverMask* other = masks[1].Height > 0 ? &masks[1] : nullptr;
+    InTwoParts(other != nullptr ? n : 0, [&](int part, int parts) {
+        const int rows = RowEnd - RowBegin;
+        masks[0].Paint(Bits, Stride, RowBegin + int(PartBegin(rows, part, parts)),
+                       RowBegin + int(PartBegin(rows, part + 1, parts)), Pen, other);
     });
 }
 

@@ -57,7 +57,6 @@ private:
     void Span(int y, int x0, int x1, quint32 color);   // [x0, x1) on row y, clipped
     void Rect(int left, int top, int right, int bottom);
     void Marker(TPixel p, TMarkerBox box);
-    void PenMarkers(const TPixel* centers, std::int64_t n, TMarkerBox box);
     // ColoredMarkers on this canvas's rows, one thread.
     void ColoredMarkersHere(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes, std::int64_t n,
                             TMarkerBox box);

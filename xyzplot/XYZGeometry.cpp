@@ -52,11 +52,11 @@ int CornerStep(int c, int s)
 #if defined(__x86_64__)
 namespace {
 
-// The kernels below project a run of points with the same operations, in the
-// same order, as TProjector::Pixel: the lanes of packed double arithmetic
-// round exactly as single operations do (and no multiply-add is formed), so
-// the pixels are the same. The caller has checked that the window has width
-// and height.
+// The kernels below project a run of points into the same pixels as
+// TProjector::Pixel. The SSE2 form does so with the same operations in the same
+// order: the lanes of packed double arithmetic round exactly as single operations
+// do (and no multiply-add is formed). The caller has checked that the window has
+// width and height.
 
 // TruncPixel of two values: max gives its second operand for NaN, so NaN
 // and everything up to -PixelLimit become -PixelLimit.
@@ -129,6 +129,23 @@ __attribute__((target("avx"))) void Load4(const TXYZPoint* q, __m256d& x, __m256
     z = _mm256_blend_pd(_mm256_blend_pd(m, b, 0b0010), ac, 0b1000);
 }
 
+// Whether no integer lies in [s - bound, s + bound], or |s| is so large that any value
+// that near it is pinned to the same end by TruncPixel: then every value within bound of
+// s gives the same pixel. False for NaN.
+__attribute__((target("avx"))) __m256d PixelIsSure(__m256d s, __m256d bound)
+{
+    const __m256d high = _mm256_add_pd(s, bound), low = _mm256_sub_pd(s, bound);
+    const __m256d noInteger = _mm256_cmp_pd(_mm256_floor_pd(high), low, _CMP_LT_OQ);
+    const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), s);
+    return _mm256_or_pd(noInteger, _mm256_cmp_pd(magnitude, _mm256_set1_pd(8589934592.0), _CMP_GE_OQ));
+}
+
+// Four points at a time, for processors with AVX. Divisions are slow, so this form
+// divides once per point where Pixel divides up to four times: by the perspective's
+// depth once for x and y, and by the window's size through the factor pixels per unit.
+// Its screen coordinates then differ from Pixel's by a few units in the last place at
+// most (bounded below, with a wide margin); only where an integer lies within that
+// bound can the pixel differ, and such points, about one in 10^12, take Pixel itself.
 __attribute__((target("avx"))) std::int64_t PixelsAvx(const TProjector& p, const TXYZPoint* points,
                                                       std::int64_t n, TPixel* out)
 {
@@ -140,8 +157,12 @@ __attribute__((target("avx"))) std::int64_t PixelsAvx(const TProjector& p, const
     const __m256d v = _mm256_set1_pd(p.VanishingPoint);
     const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d wxmin = _mm256_set1_pd(p.WinXMin), wymin = _mm256_set1_pd(p.WinYMin);
-    const __m256d wm1 = _mm256_set1_pd(p.Wm1), hm1 = _mm256_set1_pd(p.Hm1);
-    const __m256d w = _mm256_set1_pd(p.WinXMax - p.WinXMin), h = _mm256_set1_pd(p.WinYMax - p.WinYMin);
+    const __m256d hm1 = _mm256_set1_pd(p.Hm1);
+    const __m256d kx = _mm256_set1_pd(p.Wm1 / (p.WinXMax - p.WinXMin));
+    const __m256d ky = _mm256_set1_pd(p.Hm1 / (p.WinYMax - p.WinYMin));
+    // 2^-48: 32 units in the last place, where the two ways of rounding differ by at
+    // most about 8 (relative to |k q| and |k (q - min)|) and 2 (relative to |s|).
+    const __m256d margin = _mm256_set1_pd(1.0 / 281474976710656.0);
     const bool perspective = p.PerspectiveOn;
     std::int64_t i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -158,18 +179,41 @@ __attribute__((target("avx"))) std::int64_t PixelsAvx(const TProjector& p, const
         const __m256d z2 = _mm256_sub_pd(_mm256_mul_pd(cpsi, z1), _mm256_mul_pd(spsi, y1));
         __m256d px = _mm256_xor_pd(x2, sign), py = z2;
         if (perspective) {
-            const __m256d d = _mm256_sub_pd(v, y2);
             const __m256d eye = _mm256_cmp_pd(y2, v, _CMP_GE_OQ);   // at or behind the eye: (0, 0)
-            px = _mm256_andnot_pd(eye, _mm256_div_pd(_mm256_mul_pd(px, v), d));
-            py = _mm256_andnot_pd(eye, _mm256_div_pd(_mm256_mul_pd(py, v), d));
+            const __m256d r = _mm256_div_pd(v, _mm256_sub_pd(v, y2));
+            px = _mm256_andnot_pd(eye, _mm256_mul_pd(px, r));
+            py = _mm256_andnot_pd(eye, _mm256_mul_pd(py, r));
         }
-        const __m256d sx = _mm256_div_pd(_mm256_mul_pd(wm1, _mm256_sub_pd(px, wxmin)), w);
-        const __m256d sy = _mm256_sub_pd(hm1, _mm256_div_pd(_mm256_mul_pd(hm1, _mm256_sub_pd(py, wymin)), h));
-        const __m128i tx = TruncPixels4(sx), ty = TruncPixels4(sy);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi32(tx, ty));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 2), _mm_unpackhi_epi32(tx, ty));
+        const __m256d sx = _mm256_mul_pd(_mm256_sub_pd(px, wxmin), kx);
+        const __m256d ty = _mm256_mul_pd(_mm256_sub_pd(py, wymin), ky);
+        const __m256d sy = _mm256_sub_pd(hm1, ty);
+        const __m256d boundX = _mm256_mul_pd(
+            margin, _mm256_add_pd(_mm256_andnot_pd(sign, _mm256_mul_pd(px, kx)), _mm256_andnot_pd(sign, sx)));
+        const __m256d boundY = _mm256_mul_pd(
+            margin, _mm256_add_pd(_mm256_add_pd(_mm256_andnot_pd(sign, _mm256_mul_pd(py, ky)),
+                                                _mm256_andnot_pd(sign, ty)),
+                                  _mm256_andnot_pd(sign, sy)));
+        const __m128i tx = TruncPixels4(sx), tyi = TruncPixels4(sy);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi32(tx, tyi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 2), _mm_unpackhi_epi32(tx, tyi));
+        const int sure = _mm256_movemask_pd(_mm256_and_pd(PixelIsSure(sx, boundX), PixelIsSure(sy, boundY)));
+        if (sure != 0xF) [[unlikely]] {
+            for (int k = 0; k < 4; ++k)
+                if ((sure & (1 << k)) == 0)
+                    out[i + k] = p.Pixel(points[i + k]);
+        }
     }
     return i;
+}
+
+// Whether pixels per unit across and down are numbers that the AVX form's bound holds
+// for: normal, neither window side too small or too large for its factor to be one.
+bool FactorsAreSound(const TProjector& p)
+{
+    const double w = p.WinXMax - p.WinXMin, h = p.WinYMax - p.WinYMin;
+    const double kx = p.Wm1 / w, ky = p.Hm1 / h;
+    return std::isnormal(w) && std::isnormal(h) && std::isnormal(kx) && std::isnormal(ky) &&
+           std::fabs(kx) < 1e300 && std::fabs(ky) < 1e300 && std::fabs(kx) > 1e-300 && std::fabs(ky) > 1e-300;
 }
 
 }   // namespace
@@ -181,7 +225,9 @@ void TProjector::Pixels(const TXYZPoint* points, std::int64_t n, TPixel* out) co
 #if defined(__x86_64__)
     if (WinXMax - WinXMin != 0 && WinYMax - WinYMin != 0) {
         switch (CpuForm()) {
-        case TCpuForm::Avx: i = PixelsAvx(*this, points, n, out); break;
+        case TCpuForm::Avx:
+            i = FactorsAreSound(*this) ? PixelsAvx(*this, points, n, out) : PixelsSse2(*this, points, n, out);
+            break;
         case TCpuForm::Sse2: i = PixelsSse2(*this, points, n, out); break;
         case TCpuForm::Plain: break;
         }

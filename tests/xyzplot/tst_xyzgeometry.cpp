@@ -38,6 +38,8 @@ private slots:
     void truncPixel();
     void everyFormProjectsAsPixel_data();
     void everyFormProjectsAsPixel();
+    void pointsOnPixelEdgesProjectAsPixel_data();
+    void pointsOnPixelEdgesProjectAsPixel();
 };
 
 void TestXYZGeometry::foldAngle_data()
@@ -503,6 +505,76 @@ void TestXYZGeometry::everyFormProjectsAsPixel()
         }
     }
     SetCpuForm(BestCpuForm());
+}
+
+void TestXYZGeometry::pointsOnPixelEdgesProjectAsPixel_data()
+{
+    QTest::addColumn<double>("phi");
+    QTest::addColumn<double>("theta");
+    QTest::addColumn<double>("psi");
+    QTest::addColumn<double>("vanishingPoint");   // 0: parallel
+    QTest::newRow("front, parallel") << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("turned, parallel") << 5.3 << 0.4 << 0.2 << 0.0;
+    QTest::newRow("turned, perspective") << 2.0 << -0.7 << 1.1 << 12.0;
+    QTest::newRow("turned, close perspective") << 5.3 << 0.0 << 0.2 << 5.0;
+}
+
+// Points within a few units in the last place of the edge between two pixels, where a
+// form that rounds its arithmetic in another order could take the other pixel: found
+// by halving segments whose ends lie in different pixels down to neighbouring numbers.
+void TestXYZGeometry::pointsOnPixelEdgesProjectAsPixel()
+{
+    QFETCH(double, phi);
+    QFETCH(double, theta);
+    QFETCH(double, psi);
+    QFETCH(double, vanishingPoint);
+    const TXYZGeometry g = TurnedBox(phi, theta, psi, vanishingPoint);
+    const TProjector proj = g.Projector(641, 479);
+
+    std::vector<TXYZPoint> points;
+    for (int i = 0; i < 400; ++i) {
+        const TXYZPoint from(1 + std::sin(i * 1.7), 2 + 2 * std::cos(i * 2.3), 3 + 3 * std::sin(i * 0.9 + 1));
+        const TXYZPoint to(1 + std::sin(i * 0.7 + 2), 2 + 2 * std::cos(i * 1.3), 3 + 3 * std::sin(i * 1.9));
+        const auto at = [&](double t) {
+            return TXYZPoint(from.X + t * (to.X - from.X), from.Y + t * (to.Y - from.Y), from.Z + t * (to.Z - from.Z));
+        };
+        const bool across = i % 2 == 0;   // an edge between columns, else between rows
+        const auto side = [&](double t) {
+            const TPixel p = proj.Pixel(at(t));
+            return across ? p.X : p.Y;
+        };
+        double low = 0, high = 1;
+        const int first = side(low);
+        if (side(high) == first)
+            continue;
+        while (std::nextafter(low, high) < high) {
+            const double middle = low + (high - low) / 2;
+            if (middle <= low || middle >= high)
+                break;
+            (side(middle) == first ? low : high) = middle;
+        }
+        double t = low;
+        for (int k = 0; k < 8; ++k)
+            t = std::nextafter(t, -1.0);
+        for (int k = 0; k < 17; ++k, t = std::nextafter(t, 2.0))
+            points.push_back(at(t));
+    }
+    QVERIFY(points.size() > 17 * 300);
+
+    const char* formNames[] = {"plain", "SSE2", "AVX"};
+    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx}) {
+        if (form > BestCpuForm())
+            continue;
+        SetCpuForm(form);
+        std::vector<TPixel> out(points.size());
+        proj.Pixels(points.data(), std::int64_t(points.size()), out.data());
+        SetCpuForm(BestCpuForm());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (!(out[i] == proj.Pixel(points[i])))
+                QFAIL(qPrintable(QStringLiteral("%1 form: point %2 at (%3, %4), expected (%5, %6)")
+                                     .arg(QLatin1String(formNames[int(form)])).arg(i).arg(out[i].X).arg(out[i].Y)
+                                     .arg(proj.Pixel(points[i]).X).arg(proj.Pixel(points[i]).Y)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestXYZGeometry)

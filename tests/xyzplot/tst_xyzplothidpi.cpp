@@ -5,6 +5,7 @@
 
 #include "ImageCanvas.h"
 #include "PlotSets.h"
+#include "TwoThreads.h"
 #include "Txyzplot.h"
 
 #include <QTest>
@@ -352,8 +353,11 @@ void TestXYZPlotHiDpi::fastPathsDrawSamePixels()
 void TestXYZPlotHiDpi::farPointsDrawNothing_data()
 {
     QTest::addColumn<bool>("fast");
-    QTest::newRow("batched") << true;
-    QTest::newRow("element by element") << false;
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("inTwo");   // the batch split in two, however small
+    QTest::newRow("batched") << true << 10 << false;
+    QTest::newRow("batched, all pen, in two") << true << 1 << true;
+    QTest::newRow("element by element") << false << 10 << false;
 }
 
 // Points whose pixels are pinned at the ends of the pixel range (NaN, huge
@@ -362,6 +366,8 @@ void TestXYZPlotHiDpi::farPointsDrawNothing_data()
 void TestXYZPlotHiDpi::farPointsDrawNothing()
 {
     QFETCH(bool, fast);
+    QFETCH(int, pointSize);
+    QFETCH(bool, inTwo);
     const double huge = 1e300;
     std::vector<TXYZPoint> points{{std::nan(""), 0.5, 0.5}, {0.5, 0.5, std::nan("")}, {huge, 0.5, 0.5},
                                   {-huge, 0.5, 0.5}, {0.5, 0.5, huge}, {0.5, 0.5, -huge}};
@@ -369,9 +375,11 @@ void TestXYZPlotHiDpi::farPointsDrawNothing()
     TXYZPlot plot;
     FlatBare(plot);
     plot.SetFastPaths(fast);
-    plot.SetPointSize(10);
+    plot.SetPointSize(pointSize);
     plot.PointSets.append(&set);
+    SetThreadForm(inTwo ? TThreadForm::TwoThreads : TThreadForm::Auto);
     const QImage image = RenderAt(plot, 2.0);
+    SetThreadForm(TThreadForm::Auto);
     QCOMPARE(AreaOf(image, White).Count, image.width() * image.height());
 }
 
