@@ -7,6 +7,8 @@ namespace {
 TCpuForm Detect()
 {
 #if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512f"))
+        return TCpuForm::Avx512;
     if (__builtin_cpu_supports("avx"))
         return TCpuForm::Avx;
     return TCpuForm::Sse2;   // part of every x86-64 processor

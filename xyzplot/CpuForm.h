@@ -1,10 +1,10 @@
 #pragma once
 // The forms of the drawing's inner loops: plain C++, and on x86-64 packed forms for SSE2
-// (two points at a time) and AVX (four). Every form gives the same pixels. The program
+// (two points at a time), AVX (four) and AVX-512 (eight). Every form gives the same pixels. The program
 // runs the best form the processor has; tests lower it so that each form the processor
 // can run is compared with the plain one.
 
-enum class TCpuForm { Plain, Sse2, Avx };
+enum class TCpuForm { Plain, Sse2, Avx, Avx512 };
 
 // The best form this processor can run.
 TCpuForm BestCpuForm();

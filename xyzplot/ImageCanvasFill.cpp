@@ -128,7 +128,7 @@ void TImageCanvas::Polygon(const TPixel* points, int n)
     const int y0 = std::max(ymin, RowBegin), y1 = std::min(ymax - 1, RowEnd - 1);
     if (y0 <= y1 && n >= 3) {
 #if defined(__x86_64__)
-        if (n == 4 && CpuForm() == TCpuForm::Avx)
+        if (n == 4 && CpuForm() >= TCpuForm::Avx)
             FillQuadAvx(Bits, Stride, W, points, y0, y1, Brush);
         else
 #endif

@@ -145,7 +145,7 @@ __attribute__((target("avx"))) __m256d PixelIsSure(__m256d s, __m256d bound)
 // depth once for x and y, and by the window's size through the factor pixels per unit.
 // Its screen coordinates then differ from Pixel's by a few units in the last place at
 // most (bounded below, with a wide margin); only where an integer lies within that
-// bound can the pixel differ, and such points, about one in 10^12, take Pixel itself.
+// bound can the pixel differ, and such points (about one in 10^10) take Pixel itself.
 __attribute__((target("avx"))) std::int64_t PixelsAvx(const TProjector& p, const TXYZPoint* points,
                                                       std::int64_t n, TPixel* out)
 {
@@ -206,6 +206,102 @@ __attribute__((target("avx"))) std::int64_t PixelsAvx(const TProjector& p, const
     return i;
 }
 
+// The same as PixelsAvx, eight points at a time, for processors with AVX-512. (GCC 12's
+// own AVX-512 intrinsics warn of undefined registers they mean to leave undefined.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx512f"))) __mmask8 PixelIsSure8(__m512d s, __m512d bound)
+{
+    const __m512d high = _mm512_add_pd(s, bound), low = _mm512_sub_pd(s, bound);
+    const __mmask8 noInteger =
+        _mm512_cmp_pd_mask(_mm512_roundscale_pd(high, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), low, _CMP_LT_OQ);
+    return noInteger | _mm512_cmp_pd_mask(_mm512_abs_pd(s), _mm512_set1_pd(8589934592.0), _CMP_GE_OQ);
+}
+
+__attribute__((target("avx512f"))) __m256i TruncPixels8(__m512d v)
+{
+    v = _mm512_max_pd(v, _mm512_set1_pd(-double(PixelLimit)));
+    v = _mm512_min_pd(v, _mm512_set1_pd(double(PixelLimit)));
+    return _mm512_cvttpd_epi32(v);
+}
+
+// x, y and z of eight consecutive points, from three loads.
+__attribute__((target("avx512f"))) void Load8(const TXYZPoint* q, __m512d& x, __m512d& y, __m512d& z)
+{
+    const double* d = reinterpret_cast<const double*>(q);
+    const __m512d a = _mm512_loadu_pd(d), b = _mm512_loadu_pd(d + 8), c = _mm512_loadu_pd(d + 16);
+    // The first five or six of each from a and b (elements 0 to 15), the rest from c.
+    x = _mm512_permutex2var_pd(_mm512_permutex2var_pd(a, _mm512_setr_epi64(0, 3, 6, 9, 12, 15, 0, 0), b),
+                               _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 8 + 2, 8 + 5), c);
+    y = _mm512_permutex2var_pd(_mm512_permutex2var_pd(a, _mm512_setr_epi64(1, 4, 7, 10, 13, 0, 0, 0), b),
+                               _mm512_setr_epi64(0, 1, 2, 3, 4, 8 + 0, 8 + 3, 8 + 6), c);
+    z = _mm512_permutex2var_pd(_mm512_permutex2var_pd(a, _mm512_setr_epi64(2, 5, 8, 11, 14, 0, 0, 0), b),
+                               _mm512_setr_epi64(0, 1, 2, 3, 4, 8 + 1, 8 + 4, 8 + 7), c);
+}
+
+__attribute__((target("avx512f"))) std::int64_t PixelsAvx512(const TProjector& p, const TXYZPoint* points,
+                                                            std::int64_t n, TPixel* out)
+{
+    const __m512d cx = _mm512_set1_pd(p.Center.X), cy = _mm512_set1_pd(p.Center.Y);
+    const __m512d cz = _mm512_set1_pd(p.Center.Z);
+    const __m512d cphi = _mm512_set1_pd(p.CosPhi), sphi = _mm512_set1_pd(p.SinPhi);
+    const __m512d cth = _mm512_set1_pd(p.CosTheta), sth = _mm512_set1_pd(p.SinTheta);
+    const __m512d cpsi = _mm512_set1_pd(p.CosPsi), spsi = _mm512_set1_pd(p.SinPsi);
+    const __m512d v = _mm512_set1_pd(p.VanishingPoint);
+    const __m512i sign = _mm512_set1_epi64(std::int64_t(std::uint64_t(1) << 63));
+    const __m512d wxmin = _mm512_set1_pd(p.WinXMin), wymin = _mm512_set1_pd(p.WinYMin);
+    const __m512d hm1 = _mm512_set1_pd(p.Hm1);
+    const __m512d kx = _mm512_set1_pd(p.Wm1 / (p.WinXMax - p.WinXMin));
+    const __m512d ky = _mm512_set1_pd(p.Hm1 / (p.WinYMax - p.WinYMin));
+    const __m512d margin = _mm512_set1_pd(1.0 / 281474976710656.0);   // as in PixelsAvx
+    const __m512i interleave = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const bool perspective = p.PerspectiveOn;
+    std::int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m512d x, y, z;
+        Load8(points + i, x, y, z);
+        x = _mm512_sub_pd(x, cx);
+        y = _mm512_sub_pd(y, cy);
+        z = _mm512_sub_pd(z, cz);
+        const __m512d x1 = _mm512_add_pd(_mm512_mul_pd(cphi, x), _mm512_mul_pd(sphi, y));
+        const __m512d y1 = _mm512_sub_pd(_mm512_mul_pd(cphi, y), _mm512_mul_pd(sphi, x));
+        const __m512d x2 = _mm512_add_pd(_mm512_mul_pd(cth, x1), _mm512_mul_pd(sth, z));
+        const __m512d z1 = _mm512_sub_pd(_mm512_mul_pd(cth, z), _mm512_mul_pd(sth, x1));
+        const __m512d y2 = _mm512_add_pd(_mm512_mul_pd(cpsi, y1), _mm512_mul_pd(spsi, z1));
+        const __m512d z2 = _mm512_sub_pd(_mm512_mul_pd(cpsi, z1), _mm512_mul_pd(spsi, y1));
+        __m512d px = _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(x2), sign)), py = z2;
+        if (perspective) {
+            const __mmask8 seen = _mm512_cmp_pd_mask(y2, v, _CMP_LT_OQ);   // else at or behind the eye: (0, 0)
+            const __m512d r = _mm512_div_pd(v, _mm512_sub_pd(v, y2));
+            px = _mm512_maskz_mov_pd(seen, _mm512_mul_pd(px, r));
+            py = _mm512_maskz_mov_pd(seen, _mm512_mul_pd(py, r));
+        }
+        const __m512d sx = _mm512_mul_pd(_mm512_sub_pd(px, wxmin), kx);
+        const __m512d ty = _mm512_mul_pd(_mm512_sub_pd(py, wymin), ky);
+        const __m512d sy = _mm512_sub_pd(hm1, ty);
+        const __m512d boundX = _mm512_mul_pd(margin, _mm512_add_pd(_mm512_abs_pd(_mm512_mul_pd(px, kx)), _mm512_abs_pd(sx)));
+        const __m512d boundY = _mm512_mul_pd(
+            margin, _mm512_add_pd(_mm512_add_pd(_mm512_abs_pd(_mm512_mul_pd(py, ky)), _mm512_abs_pd(ty)),
+                                  _mm512_abs_pd(sy)));
+        const __m512i xy = _mm512_permutex2var_epi32(_mm512_zextsi256_si512(TruncPixels8(sx)), interleave,
+                                                     _mm512_zextsi256_si512(TruncPixels8(sy)));
+        _mm512_storeu_si512(out + i, xy);
+        const unsigned sure = PixelIsSure8(sx, boundX) & PixelIsSure8(sy, boundY);
+        if (sure != 0xFF) [[unlikely]] {
+            for (int k = 0; k < 8; ++k)
+                if ((sure & (1u << k)) == 0)
+                    out[i + k] = p.Pixel(points[i + k]);
+        }
+    }
+    return i;
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 // Whether pixels per unit across and down are numbers that the AVX form's bound holds
 // for: normal, neither window side too small or too large for its factor to be one.
 bool FactorsAreSound(const TProjector& p)
@@ -225,6 +321,9 @@ void TProjector::Pixels(const TXYZPoint* points, std::int64_t n, TPixel* out) co
 #if defined(__x86_64__)
     if (WinXMax - WinXMin != 0 && WinYMax - WinYMin != 0) {
         switch (CpuForm()) {
+        case TCpuForm::Avx512:
+            i = FactorsAreSound(*this) ? PixelsAvx512(*this, points, n, out) : PixelsSse2(*this, points, n, out);
+            break;
         case TCpuForm::Avx:
             i = FactorsAreSound(*this) ? PixelsAvx(*this, points, n, out) : PixelsSse2(*this, points, n, out);
             break;

@@ -480,8 +480,8 @@ void TestXYZGeometry::everyFormProjectsAsPixel()
     points.emplace_back(g.Center);   // the centre of the view
     points.emplace_back(1.0, 2.0, -std::numeric_limits<double>::infinity());
 
-    const char* formNames[] = {"plain", "SSE2", "AVX"};
-    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx}) {
+    const char* formNames[] = {"plain", "SSE2", "AVX", "AVX-512"};
+    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx, TCpuForm::Avx512}) {
         if (form > BestCpuForm())
             continue;
         SetCpuForm(form);
@@ -561,8 +561,8 @@ void TestXYZGeometry::pointsOnPixelEdgesProjectAsPixel()
     }
     QVERIFY(points.size() > 17 * 300);
 
-    const char* formNames[] = {"plain", "SSE2", "AVX"};
-    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx}) {
+    const char* formNames[] = {"plain", "SSE2", "AVX", "AVX-512"};
+    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx, TCpuForm::Avx512}) {
         if (form > BestCpuForm())
             continue;
         SetCpuForm(form);

@@ -416,8 +416,8 @@ void TestXYZPlotDrawing::fastPathsDrawSamePixels()
     };
     const QImage plain = draw(false, TCpuForm::Plain, TThreadForm::OneThread);
     QCOMPARE(plain.size(), QSize(640, 480));
-    const char* formNames[] = {"plain", "SSE2", "AVX"};
-    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx}) {
+    const char* formNames[] = {"plain", "SSE2", "AVX", "AVX-512"};
+    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx, TCpuForm::Avx512}) {
         if (form > BestCpuForm())
             continue;
         for (const TThreadForm threads : {TThreadForm::OneThread, TThreadForm::TwoThreads}) {
