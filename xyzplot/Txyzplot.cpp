@@ -1,6 +1,7 @@
 #include "Txyzplot.h"
 
 #include "ImageCanvas.h"
+#include "ValueColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -346,13 +347,15 @@ TPlotScene TXYZPlot::Scene(int width, int height, double ratio) const
 void TXYZPlot::UpdatePlot()
 {
     {
+        const TValueRangeMemo ranges;   // each coloured set's values looked through once
+
         TImageCanvas canvas(FBitmap);
         const QSize size = DeviceSize();
         RenderTo(canvas, size.width(), size.height(), FBitmapRatio);
         FDrawnProjector = FLogProblem.isEmpty() ? std::optional(FDrawnGeometry.Projector(FPlotWidth, size.height()))
                                                 : std::nullopt;
+        Describe();
     }
-    Describe();
     emit PlotUpdated();
     // Show the image now; before the widget is on screen there is nothing
     // to show, and painting will draw the whole plot anyway.

@@ -98,13 +98,13 @@ bool ColorsByValue(const TXYZPointSet& set)
     return set.ColorBy == cbZ || (set.ColorBy == cbValue && set.Values != nullptr);
 }
 
-std::optional<std::array<double, 2>> ValueRange(const TXYZPointSet& set)
+namespace {
+
+thread_local TValueRangeMemo* ActiveMemo = nullptr;
+
+// The least and greatest finite value of the set's points, or nothing.
+std::optional<std::array<double, 2>> FiniteRange(const TXYZPointSet& set)
 {
-    if (!ColorsByValue(set) || set.Points == nullptr)
-        return std::nullopt;
-    std::array<double, 2> range{set.ValueMin, set.ValueMax};
-    if (!std::isnan(range[0]) && !std::isnan(range[1]))
-        return range;
     const std::int64_t n = set.Columns > 0 && set.Rows > 0 ? std::int64_t(set.Columns) * set.Rows : 0;
     constexpr double Inf = std::numeric_limits<double>::infinity();
     std::array<double, 2> found[2] = {{Inf, -Inf}, {Inf, -Inf}};
@@ -130,10 +130,47 @@ std::optional<std::array<double, 2>> ValueRange(const TXYZPointSet& set)
     const double lo = std::min(found[0][0], found[1][0]), hi = std::max(found[0][1], found[1][1]);
     if (lo > hi)
         return std::nullopt;
+    return std::array<double, 2>{lo, hi};
+}
+
+}   // namespace
+
+TValueRangeMemo::TValueRangeMemo() : Outer(ActiveMemo)
+{
+    ActiveMemo = this;
+}
+
+TValueRangeMemo::~TValueRangeMemo()
+{
+    ActiveMemo = Outer;
+}
+
+std::optional<std::array<double, 2>> ValueRange(const TXYZPointSet& set)
+{
+    if (!ColorsByValue(set) || set.Points == nullptr)
+        return std::nullopt;
+    std::array<double, 2> range{set.ValueMin, set.ValueMax};
+    if (!std::isnan(range[0]) && !std::isnan(range[1]))
+        return range;
+    std::optional<std::array<double, 2>> found;
+    const void* values = set.ColorBy == cbZ ? static_cast<const void*>(set.Points) : set.Values;
+    const std::int64_t count = set.Columns > 0 && set.Rows > 0 ? std::int64_t(set.Columns) * set.Rows : 0;
+    const auto same = [&](const TValueRangeMemo::TFound& f) { return f.Values == values && f.Count == count; };
+    if (ActiveMemo == nullptr) {
+        found = FiniteRange(set);
+    } else if (const auto it = std::find_if(ActiveMemo->Found.begin(), ActiveMemo->Found.end(), same);
+               it != ActiveMemo->Found.end()) {
+        found = it->Range;
+    } else {
+        found = FiniteRange(set);
+        ActiveMemo->Found.push_back({values, count, found});
+    }
+    if (!found)
+        return std::nullopt;
     if (std::isnan(range[0]))
-        range[0] = lo;
+        range[0] = (*found)[0];
     if (std::isnan(range[1]))
-        range[1] = hi;
+        range[1] = (*found)[1];
     return range;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // The colour at t (0 the low end, 1 the high end, clamped) of a map; cmRamp
 // runs from low to high in even steps of each channel.
@@ -62,6 +63,27 @@ inline double PointValue(const TXYZPointSet& set, std::int64_t i)
 // those that are not. Nothing when the set has no finite value to take one
 // from, or is not coloured by value.
 std::optional<std::array<double, 2>> ValueRange(const TXYZPointSet& set);
+
+// While one lives on a thread, ValueRange there looks through a set's values once
+// and then gives what it found again for the same points and values: for one
+// redraw and its description, during which the caller's arrays do not change.
+class TValueRangeMemo {
+public:
+    TValueRangeMemo();
+    ~TValueRangeMemo();
+    TValueRangeMemo(const TValueRangeMemo&) = delete;
+    TValueRangeMemo& operator=(const TValueRangeMemo&) = delete;
+
+    struct TFound {
+        const void* Values;   // the Values array, or the Points for ColorBy z
+        std::int64_t Count;
+        std::optional<std::array<double, 2>> Range;   // least and greatest finite value
+    };
+    std::vector<TFound> Found;
+
+private:
+    TValueRangeMemo* Outer;
+};
 
 // The set's map over its range (nothing when ValueRange gives none). Points
 // whose value is NaN take the set's BrushColor.

@@ -63,6 +63,7 @@ private slots:
     void valueColors();
     void markersTakeTheirValuesColour_data();
     void markersTakeTheirValuesColour();
+    void rangeFollowsValuesChangedInPlace();
     void linesAndFacetsTakeTheirColours();
     void markerSizesPerPoint();
     void twoThreadsDrawAsOne_data();
@@ -174,6 +175,29 @@ void TestXYZPlotColor::markersTakeTheirValuesColour()
         for (const auto& [dx, dy] : {std::pair{0, 0}, {-2, -2}, {1, 1}, {-2, 1}})
             QCOMPARE(At(image, p, dx, dy), Rgb(ColorMapAt(cmMagma, std::round(t[i] * 255) / 255)));
     }
+}
+
+// The caller owns the values: changed in place between redraws, the automatic range
+// and the colours and the description follow them.
+void TestXYZPlotColor::rangeFollowsValuesChangedInPlace()
+{
+    std::vector<TXYZPoint> points{{0.2, 0.5, 0.0}, {0.5, 0.5, 0.2}, {0.8, 0.5, 1.0}};
+    std::vector<double> values{0, 51, 255};
+    TXYZPointSet set = SetOf(points, 3, 1, dsMarkers);
+    set.ColorBy = cbValue;
+    set.Values = values.data();
+    set.ColorMap = cmViridis;
+    TXYZPlot plot;
+    FlatBare(plot);
+    plot.PointSets.append(&set);
+    plot.SetXMin(0), plot.SetXMax(1), plot.SetYMin(0), plot.SetYMax(1), plot.SetZMin(-1), plot.SetZMax(2);
+    const QImage before = Render(plot);
+    const TPixel middle = PixelOf(plot, points[1]);
+    QCOMPARE(At(before, middle), Rgb(ColorMapAt(cmViridis, 51.0 / 255)));
+    QVERIFY(plot.accessibleDescription().contains(QStringLiteral(" to 255")));
+    values[2] = 510;
+    QCOMPARE(At(Render(plot), middle), Rgb(ColorMapAt(cmViridis, 26.0 / 255)));   // 51 of 510: step 25.5, half up
+    QVERIFY2(plot.accessibleDescription().contains(QStringLiteral(" to 510")), qPrintable(plot.accessibleDescription()));
 }
 
 // A line takes the colour of the point it runs to; a surface cell that of its corners'
