@@ -1,5 +1,6 @@
 #include "ImageCanvas.h"
 
+#include "ColorCover.h"
 #include "CoverMask.h"
 #include "TwoThreads.h"
 
@@ -402,64 +403,58 @@ void TImageCanvas::ColoredMarkersHere(const TPixel* centers, const TColor* color
     Brush = colors != nullptr && n > 0 ? ToArgb(colors[n - 1]) : brush;
 }
 
-// Two threads, each projecting and drawing half of the points a piece at a time: the
-// first half straight onto the image, the second half onto a cleared layer of its own
-// (no drawn pixel is 0 there: every colour is opaque). Then the layer's pixels are copied
-// over the image: the picture of one thread drawing them all in order.
+// Many markers of one size: two threads, each projecting half of the points a piece at
+// a time into a colour cover of its own, the second half numbered after the first; then
+// the covers paint the last marker's colour over each pixel, each thread half of the
+// rows: the picture of one thread drawing them all in order. Few or large markers are
+// drawn one by one in order.
 void TImageCanvas::ProjectedColoredMarkers(const TProjector& proj, const TXYZPointSet& set,
                                            const TValueColors& colors, std::int64_t n, TMarkerBox box)
 {
     if (Bits == nullptr || n <= 0 || box.Side <= 0)
         return;
-    if (!SplitInTwo(n) || RowBegin != 0 || RowEnd != H) {
+    constexpr std::int64_t CoverFrom = 4096;
+    const bool split = SplitInTwo(n);
+    if ((n < CoverFrom && !split) || n > TColorCover::CountLimit || box.Side > TColorCover::SideLimit) {
         TPlotCanvas::ProjectedColoredMarkers(proj, set, colors, n, box);
         return;
     }
-    static thread_local std::vector<quint32> scratch;
-    scratch.assign(std::size_t(W) * std::size_t(H), 0);
-    quint32* const layer = scratch.data();   // the caller's thread's, also for the second thread
-    const int side = box.Side, lead = box.Lead, w = W, h = H;
-    const qsizetype stride = Stride;
-    bool split = false;
+    static thread_local TColorCover callersCovers[2];
+    TColorCover* const covers = callersCovers;   // the caller's thread's, also for the second thread
+    const int w = W, h = H, side = box.Side, lead = box.Lead;
+    bool inTwo = false;
     InTwoParts(n, [&](int part, int parts) {
+        TColorCover& cover = covers[part];
+        cover.Reset(w, h, side);
         if (parts == 2 && part == 1)
-            split = true;
-        quint32* const target = part == 1 ? layer : Bits;
-        const qsizetype targetStride = part == 1 ? qsizetype(w) : stride;
+            inTwo = true;
         constexpr std::int64_t Piece = 1024;
         TPixel at[Piece];
-        TColor pieceColors[Piece];
+        std::uint16_t codes[Piece];
         const std::int64_t end = PartBegin(n, part + 1, parts);
         for (std::int64_t i = PartBegin(n, part, parts); i < end; i += Piece) {
             const std::int64_t m = std::min(Piece, end - i);
             proj.Pixels(set.Points + i, m, at);
-            PointColorsIn(set, colors, i, i + m, pieceColors);
-            for (std::int64_t k = 0; k < m; ++k) {
-                const quint32 c = ToArgb(pieceColors[k]);
-                const int x = at[k].X - lead, y = at[k].Y - lead;
-                if (side == 2 && unsigned(x) < unsigned(w - 1) && unsigned(y) < unsigned(h - 1)) {
-                    Put2x2(target + y * targetStride + x, targetStride, c);
-                    continue;
-                }
-                const int x0 = std::max(x, 0), x1 = int(std::min<qint64>(qint64(x) + side, w));
-                const int y0 = std::max(y, 0), y1 = int(std::min<qint64>(qint64(y) + side, h));
-                for (int yy = y0; yy < y1; ++yy)
-                    for (int xx = x0; xx < x1; ++xx)
-                        target[yy * targetStride + xx] = c;
+            if (set.ColorBy == cbZ) {
+                for (std::int64_t k = 0; k < m; ++k)
+                    codes[k] = std::uint16_t(colors.Code(set.Points[i + k].Z));
+            } else {
+                for (std::int64_t k = 0; k < m; ++k)
+                    codes[k] = std::uint16_t(colors.Code(set.Values[i + k]));
             }
+            cover.Cover(at, codes, i, m, lead);
         }
     });
-    if (split) {
-        InTwoParts(n, [&](int part, int parts) {
-            for (int y = int(PartBegin(h, part, parts)); y < int(PartBegin(h, part + 1, parts)); ++y) {
-                const quint32* from = layer + qsizetype(y) * w;
-                quint32* to = Bits + y * stride;
-                for (int x = 0; x < w; ++x)
-                    if (from[x] != 0)
-                        to[x] = from[x];
-            }
-        });
-    }
+    static_assert(TValueColors::Steps < (1 << TColorCover::CodeBits), "every code fits beside the number");
+    quint32 palette[TValueColors::Steps + 1];
+    for (int code = 0; code <= TValueColors::Steps; ++code)
+        palette[code] = ToArgb(colors.ByCode(code));
+    const TColorCover* other = inTwo ? &covers[1] : nullptr;
+    InTwoParts(inTwo ? n : 0, [&](int part, int parts) {
+        const int rows = RowEnd - RowBegin;
+        covers[0].Paint(Bits, Stride, RowBegin + int(PartBegin(rows, part, parts)),
+                        RowBegin + int(PartBegin(rows, part + 1, parts)), palette, other);
+    });
     TColor last;
     PointColorsIn(set, colors, n - 1, n, &last);
     Pen = Brush = ToArgb(last);

@@ -29,15 +29,19 @@ public:
     static constexpr int Steps = 256;
     TValueColors(TColorMap map, TColor rampLow, TColor rampHigh, double min, double max, TColor nanColor);
 
-    TColor operator()(double v) const
+    TColor operator()(double v) const { return ByCode(Code(v)); }
+
+    // The colour of v as a number: its sample's index, or Steps for NaN.
+    int Code(double v) const
     {
         const double t = (v - Min) * Factor;
         if (t >= 0 && t < Steps - 1)   // the usual case first; false for NaN
-            return Table[unsigned(int(t + 0.5))];
+            return int(t + 0.5);
         if (t >= Steps - 1)
-            return Table[Steps - 1];
-        return t < 0 || v == v ? Table[0] : NanColor;
+            return Steps - 1;
+        return t < 0 || v == v ? 0 : Steps;
     }
+    TColor ByCode(int code) const { return code < Steps ? Table[unsigned(code)] : NanColor; }
     // The colour at t in [0, 1] of the range, as a value there takes it.
     TColor AtFraction(double t) const { return (*this)(Min + t * (Max - Min)); }
 

@@ -475,10 +475,12 @@ void TestXYZGeometry::everyFormProjectsAsPixel()
         const double a = std::sin(i * 1.7), b = std::cos(i * 2.3), c = std::sin(i * 0.9 + 1);
         points.emplace_back(1 + a * spread, 2 + b * spread, 3 + c * spread);
     }
-    points.emplace_back(std::nan(""), 1.0, 1.0);
-    points.emplace_back(1.0, std::numeric_limits<double>::infinity(), 1.0);
-    points.emplace_back(g.Center);   // the centre of the view
-    points.emplace_back(1.0, 2.0, -std::numeric_limits<double>::infinity());
+    // The odd points at the start and at the end, so that every packed form meets them
+    // inside a whole pack and in its tail.
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<TXYZPoint> odd{{std::nan(""), 1.0, 1.0}, {1.0, inf, 1.0}, g.Center, {1.0, 2.0, -inf}};
+    points.insert(points.begin(), odd.begin(), odd.end());
+    points.insert(points.end(), odd.begin(), odd.end());
 
     const char* formNames[] = {"plain", "SSE2", "AVX", "AVX-512"};
     for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx, TCpuForm::Avx512}) {

@@ -1,6 +1,6 @@
 // TXYZPlot coloured and sized by value: the colour maps, the colour of known values at
-// known pixels in each style, per-point marker sizes, the same pixels on one thread and
-// on two, and the colour bar with its ticks.
+// known pixels in each style, per-point marker sizes, the same pixels element by element,
+// on one thread and on two, and the colour bar with its ticks.
 
 #include "ColorBar.h"
 #include "FloatFormat.h"
@@ -168,12 +168,17 @@ void TestXYZPlotColor::markersTakeTheirValuesColour()
     plot.PointSets.append(&set);
     // The markers well inside the picture.
     plot.SetXMin(0), plot.SetXMax(1), plot.SetYMin(0), plot.SetYMax(1), plot.SetZMin(-1), plot.SetZMax(2);
-    const QImage image = Render(plot);
-    for (int i = 0; i < 3; ++i) {
-        const TPixel p = PixelOf(plot, points[size_t(i)]);
-        // The whole 4 x 4 marker in one colour: no outline in the pen.
-        for (const auto& [dx, dy] : {std::pair{0, 0}, {-2, -2}, {1, 1}, {-2, 1}})
-            QCOMPARE(At(image, p, dx, dy), Rgb(ColorMapAt(cmMagma, std::round(t[i] * 255) / 255)));
+    // Drawn one by one, and as a large batch is drawn: split in two, however small.
+    for (const TThreadForm form : {TThreadForm::Auto, TThreadForm::TwoThreads}) {
+        SetThreadForm(form);
+        const QImage image = Render(plot);
+        SetThreadForm(TThreadForm::Auto);
+        for (int i = 0; i < 3; ++i) {
+            const TPixel p = PixelOf(plot, points[size_t(i)]);
+            // The whole 4 x 4 marker in one colour: no outline in the pen.
+            for (const auto& [dx, dy] : {std::pair{0, 0}, {-2, -2}, {1, 1}, {-2, 1}})
+                QCOMPARE(At(image, p, dx, dy), Rgb(ColorMapAt(cmMagma, std::round(t[i] * 255) / 255)));
+        }
     }
 }
 
@@ -278,6 +283,7 @@ void TestXYZPlotColor::twoThreadsDrawAsOne_data()
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<bool>("sized");   // each marker its own size
     QTest::newRow("200,000 markers, 2 pixels") << int(dsMarkers) << 1 << false;
+    QTest::newRow("200,000 markers, 4 pixels") << int(dsMarkers) << 2 << false;
     QTest::newRow("200,000 markers, 6 pixels") << int(dsMarkers) << 3 << false;
     QTest::newRow("200,000 markers of 1 to 4 pixels") << int(dsMarkers) << 1 << true;
     QTest::newRow("surface of 300 x 300") << int(dsSurface) << 1 << false;
@@ -299,9 +305,11 @@ void TestXYZPlotColor::twoThreadsDrawAsOne()
         for (size_t i = 0; i < points.size(); ++i)
             values.push_back(unit(random));
     } else {
+        // Some beyond the ranges and the picture's edges, some without a value.
+        std::normal_distribution<double> around(0.5, 0.4);
         for (int i = 0; i < columns; ++i) {
-            points.emplace_back(unit(random), unit(random), unit(random));
-            values.push_back(unit(random));
+            points.emplace_back(around(random), around(random), around(random));
+            values.push_back(i % 97 == 0 ? std::nan("") : unit(random));
             sizes.push_back(0.5 + 1.5 * unit(random));
         }
     }
@@ -314,13 +322,19 @@ void TestXYZPlotColor::twoThreadsDrawAsOne()
     plot.SetAutoRedraw(false);
     plot.SetPointSize(pointSize);
     plot.resize(400, 300);
+    plot.SetAutoScale(false);
+    plot.SetXMin(0), plot.SetXMax(1), plot.SetYMin(0), plot.SetYMax(1), plot.SetZMin(0), plot.SetZMax(1);
     plot.PointSets.append(&set);
     SetThreadForm(TThreadForm::OneThread);
+    plot.SetFastPaths(false);
+    const QImage inOrder = Render(plot);   // element by element
+    plot.SetFastPaths(true);
     const QImage one = Render(plot);
     SetThreadForm(TThreadForm::TwoThreads);
     const QImage two = Render(plot);
     SetThreadForm(TThreadForm::Auto);
-    QVERIFY(one == two);
+    QVERIFY(one == inOrder);
+    QVERIFY(two == inOrder);
 }
 
 void TestXYZPlotColor::colorBarTicks_data()
