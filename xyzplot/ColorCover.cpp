@@ -45,13 +45,12 @@ void TColorCover::Paint(quint32* bits, qsizetype stride, int top, int bottom, co
             }
         }
         // ... and of those, the ones whose right columns are x to x + Side - 1 pixel x.
+        for (int dx = 1; dx < Side; ++dx)
+            for (std::size_t x = 0; x + std::size_t(dx) < length; ++x)
+                down[x] = std::max(down[x], down[x + 1]);
         quint32* row = bits + y * stride;
-        for (int x = 0; x < Width; ++x) {
-            std::uint32_t last = down[std::size_t(x)];
-            for (int dx = 1; dx < Side; ++dx)
-                last = std::max(last, down[std::size_t(x + dx)]);
-            if (last != 0)
+        for (int x = 0; x < Width; ++x)
+            if (const std::uint32_t last = down[std::size_t(x)]; last != 0)
                 row[x] = palette[last & ((1u << CodeBits) - 1)];
-        }
     }
 }
