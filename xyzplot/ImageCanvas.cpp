@@ -493,6 +493,25 @@ void TImageCanvas::MeshLines(const TPixel* points, int columns, int rows)
     PenPos = points[static_cast<std::int64_t>(rows) * columns - 1];
 }
 
+// Each band's thread walks the cells in order straight from the corners, without
+// gathering them first; a cell off its rows costs it only the test.
+void TImageCanvas::SurfaceCells(const TPixel* corners, int columns, int rows, TCellOrder order)
+{
+    if (columns < 2 || rows < 2)
+        return;
+    const std::int64_t cells = std::int64_t(columns - 1) * (rows - 1), points = std::int64_t(columns) * rows;
+    constexpr int Sample = 4;   // the split row from every 4th corner: any row gives the same picture
+    InBands(corners, (points + Sample - 1) / Sample, Sample, cells * 4, [&](TImageCanvas& canvas) {
+        ForEachCell(columns, rows, order, [&](std::int64_t k) {
+            const TPixel quad[4] = {corners[k], corners[k + 1], corners[k + 1 + columns], corners[k + columns]};
+            canvas.Polygon(quad, 4);
+        });
+    });
+    // The pen where the last cell left it: at its first corner.
+    const int c = order.FlipColumns ? 0 : columns - 2, r = order.FlipRows ? 0 : rows - 2;
+    PenPos = corners[c + std::int64_t(r) * columns];
+}
+
 void TImageCanvas::Polygons(const TPixel* corners, std::int64_t n, int sides)
 {
     if (n <= 0 || sides <= 0)

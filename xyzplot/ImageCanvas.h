@@ -37,6 +37,7 @@ public:
     void MarkersAndPolyline(const TPixel* points, std::int64_t n, TMarkerBox box) override;
     void MeshLines(const TPixel* points, int columns, int rows) override;
     void Polygons(const TPixel* corners, std::int64_t n, int sides) override;
+    void SurfaceCells(const TPixel* corners, int columns, int rows, TCellOrder order) override;
     void ProjectedMarkers(const TProjector& proj, const TXYZPoint* points, std::int64_t n,
                           TMarkerBox box) override;
     void ColoredMarkers(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes, std::int64_t n,

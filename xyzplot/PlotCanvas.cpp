@@ -1,5 +1,8 @@
 #include "PlotCanvas.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 void Marker(TPlotCanvas& canvas, TPixel p, TMarkerBox box)
@@ -59,6 +62,26 @@ void TPlotCanvas::Polygons(const TPixel* corners, std::int64_t n, int sides)
 {
     for (std::int64_t i = 0; i < n; ++i)
         Polygon(corners + i * sides, sides);
+}
+
+void TPlotCanvas::SurfaceCells(const TPixel* corners, int columns, int rows, TCellOrder order)
+{
+    if (columns < 2 || rows < 2)
+        return;
+    constexpr std::size_t BatchCells = 65536;
+    std::vector<TPixel> quads;
+    quads.reserve(std::min(std::size_t(columns - 1) * std::size_t(rows - 1), BatchCells) * 4);
+    const auto flush = [&] {
+        Polygons(quads.data(), std::int64_t(quads.size() / 4), 4);
+        quads.clear();
+    };
+    ForEachCell(columns, rows, order, [&](std::int64_t k) {
+        quads.insert(quads.end(), {corners[k], corners[k + 1], corners[k + 1 + columns], corners[k + columns]});
+        if (quads.size() == BatchCells * 4)
+            flush();
+    });
+    if (!quads.empty())
+        flush();
 }
 
 void TPlotCanvas::ColoredMarkers(const TPixel* centers, const TColor* colors, const TMarkerBox* boxes,

@@ -32,6 +32,36 @@ struct TMarkerBox {
     TMarkerBox(int lead, int side) : Lead(lead), Side(side) {}
 };
 
+// The order in which a surface's cells are drawn: column by column or row by row
+// (RowsOuter), each way forwards or backwards.
+struct TCellOrder {
+    bool FlipColumns = false;
+    bool FlipRows = false;
+    bool RowsOuter = true;
+};
+
+// Calls cell(k) for the cells of a surface of columns x rows corners in `order`, k the
+// index of the cell's first corner (its column plus its row times columns).
+template <typename Cell>
+void ForEachCell(int columns, int rows, TCellOrder order, Cell cell)
+{
+    const auto visit = [&](int i, int j) {
+        const int c = order.FlipColumns ? columns - 1 - i : i;
+        const int r = order.FlipRows ? rows - 1 - j : j;
+        if (c < columns - 1 && r < rows - 1)
+            cell(c + std::int64_t(r) * columns);
+    };
+    if (order.RowsOuter) {
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < columns; ++i)
+                visit(i, j);
+    } else {
+        for (int i = 0; i < columns; ++i)
+            for (int j = 0; j < rows; ++j)
+                visit(i, j);
+    }
+}
+
 class TPlotCanvas {
 public:
     virtual ~TPlotCanvas() = default;
@@ -63,6 +93,10 @@ public:
     // n polygons of `sides` corners each, stored one after another, drawn in
     // that order.
     virtual void Polygons(const TPixel* corners, std::int64_t n, int sides);
+    // The cells of a surface whose columns x rows corner pixels are stored row by row,
+    // cell k the polygon of corners k, k + 1, k + 1 + columns, k + columns, drawn in
+    // `order`: by default gathered in batches and handed to Polygons.
+    virtual void SurfaceCells(const TPixel* corners, int columns, int rows, TCellOrder order);
     // Markers filled and outlined in one colour each: marker i in colors[i] (the pen
     // and brush set when colors is null) with the box boxes[i] (box when boxes is
     // null; a box of side 0 draws nothing), drawn in order.

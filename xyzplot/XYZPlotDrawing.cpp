@@ -541,6 +541,10 @@ void TPlotPass::DrawSurface(const TXYZPointSet& set, const TPixel* cached, const
     const bool flipRows = f == 2 || f == 3;
     const bool rowsOuter = (f == 0 && s == 1) || (f == 1 && s == 0) || (f == 2 && s == 3) ||
                            (f == 3 && s == 2);
+    if (cached != nullptr && byValue == nullptr) {
+        Canvas.SurfaceCells(cached, columns, rows, {flipColumns, flipRows, rowsOuter});
+        return;
+    }
     // Element by element, or the cells' corners gathered in drawing order
     // and handed over in batches of up to BatchCells cells.
     constexpr size_t BatchCells = 65536;
