@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -61,6 +62,8 @@ private slots:
     void colorMaps();
     void valueColors_data();
     void valueColors();
+    void automaticRange_data();
+    void automaticRange();
     void markersTakeTheirValuesColour_data();
     void markersTakeTheirValuesColour();
     void rangeFollowsValuesChangedInPlace();
@@ -112,6 +115,11 @@ void TestXYZPlotColor::valueColors_data()
     QTest::newRow("low end") << 10.0 << 20.0 << 10.0 << 0.0;
     QTest::newRow("high end") << 10.0 << 20.0 << 20.0 << 1.0;
     QTest::newRow("a step inside") << 0.0 << 255.0 << 51.0 << 0.2;
+    // Between two samples: the nearest, the upper from halfway.
+    QTest::newRow("just below halfway up") << 0.0 << 255.0 << 51.49 << 0.2;
+    QTest::newRow("halfway up") << 0.0 << 255.0 << 51.5 << 52.0 / 255;
+    QTest::newRow("halfway to the last") << 0.0 << 255.0 << 254.5 << 1.0;
+    QTest::newRow("infinite over a range without extent") << 5.0 << 5.0 << HUGE_VAL << 0.5;
     QTest::newRow("below the range") << 10.0 << 20.0 << -1e300 << 0.0;
     QTest::newRow("above the range") << 10.0 << 20.0 << 1e300 << 1.0;
     QTest::newRow("infinite above") << 10.0 << 20.0 << HUGE_VAL << 1.0;
@@ -132,6 +140,72 @@ void TestXYZPlotColor::valueColors()
 }
 
 // Markers in a flat view: each marker's middle pixel in the colour of its value.
+void TestXYZPlotColor::automaticRange_data()
+{
+    QTest::addColumn<double>("rest");              // the value of the other points
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QList<int>>("at");          // where each value stands among the points
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("byZ");
+    QTest::addColumn<QList<double>>("range");   // empty: none
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("least and greatest") << 0.5 << QList<double>{-3, 7} << QList<int>{2, 5} << 9 << false
+                                        << QList<double>{-3, 7};
+    QTest::newRow("by z") << 0.5 << QList<double>{-3, 7} << QList<int>{2, 5} << 9 << true << QList<double>{-3, 7};
+    QTest::newRow("in the tail of every fourth") << 0.5 << QList<double>{-3, 7} << QList<int>{8, 7} << 9 << false
+                                                 << QList<double>{-3, 7};
+    QTest::newRow("NaN and infinities left out") << 0.5 << QList<double>{nan, -inf, inf, 2} << QList<int>{0, 1, 2, 3} << 5
+                                                 << false << QList<double>{0.5, 2};
+    QTest::newRow("nothing finite: none") << 0.5 << QList<double>{nan, inf, -inf} << QList<int>{0, 1, 2} << 3 << false
+                                          << QList<double>{};
+    // 0 and -0 are equal: the first met is kept, wherever it stands (here the first in a
+    // later one of every fourth than the second).
+    QTest::newRow("-0 met first") << 0.5 << QList<double>{-0.0, 0.0, 1} << QList<int>{3, 4, 1} << 9 << false
+                                  << QList<double>{-0.0, 1};
+    QTest::newRow("0 met first") << 0.5 << QList<double>{0.0, -0.0, 1} << QList<int>{3, 4, 1} << 9 << false
+                                 << QList<double>{0.0, 1};
+    QTest::newRow("-0 the greatest") << -1.0 << QList<double>{-0.0, 0.0, -2} << QList<int>{3, 4, 0} << 9 << false
+                                     << QList<double>{-2, -0.0};
+    // Over two parts on two threads.
+    QTest::newRow("200,000, both ends late") << 0.5 << QList<double>{-5, 9} << QList<int>{199'998, 150'001} << 200'000
+                                             << false << QList<double>{-5, 9};
+    QTest::newRow("200,000, -0 in the second half only") << 0.5 << QList<double>{-0.0, 2} << QList<int>{150'000, 3}
+                                                         << 200'000 << false << QList<double>{-0.0, 2};
+}
+
+// ValueRange with the range automatic: the least and greatest finite value, and of 0
+// and -0 the one met first, however the values are looked through.
+void TestXYZPlotColor::automaticRange()
+{
+    QFETCH(double, rest);
+    QFETCH(QList<double>, values);
+    QFETCH(QList<int>, at);
+    QFETCH(int, count);
+    QFETCH(bool, byZ);
+    QFETCH(QList<double>, range);
+    std::vector<double> v(static_cast<size_t>(count), rest);
+    for (int k = 0; k < values.size(); ++k)
+        v[size_t(at[k])] = values[k];
+    std::vector<TXYZPoint> points(static_cast<size_t>(count));
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {0, 0, v[i]};
+    TXYZPointSet set = SetOf(points, count, 1, dsMarkers);
+    set.ColorBy = byZ ? cbZ : cbValue;
+    set.Values = v.data();
+    for (const TThreadForm form : {TThreadForm::OneThread, TThreadForm::TwoThreads}) {
+        SetThreadForm(form);
+        const auto found = ValueRange(set);
+        SetThreadForm(TThreadForm::Auto);
+        QCOMPARE(found.has_value(), !range.isEmpty());
+        if (!found)
+            continue;
+        for (int end = 0; end < 2; ++end) {
+            QCOMPARE((*found)[size_t(end)], range[end]);
+            QCOMPARE(std::signbit((*found)[size_t(end)]), std::signbit(range[end]));
+        }
+    }
+}
+
 void TestXYZPlotColor::markersTakeTheirValuesColour_data()
 {
     QTest::addColumn<int>("colorBy");
