@@ -1,5 +1,7 @@
 #include "PointFile.h"
 
+#include "MemoryAdvice.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -102,6 +104,7 @@ std::string FieldsMessage(int expected, int found)
 void ParsePiece(const char* p, const char* end, std::size_t expectedPoints, TPiece& piece)
 {
     piece.Points.reserve(expectedPoints);
+    AdviseLargePages(piece.Points.data(), piece.Points.capacity() * sizeof(TXYZPoint));
     int line = 0;
     std::int64_t runLength = 0;
     int runStartLine = 0;
@@ -155,8 +158,10 @@ void ParsePiece(const char* p, const char* end, std::size_t expectedPoints, TPie
             if (piece.Fields == 0) {
                 piece.Fields = fields;
                 piece.FieldsLine = line;
-                if (fields == 4)
+                if (fields == 4) {
                     piece.Values.reserve(piece.Points.capacity());
+                    AdviseLargePages(piece.Values.data(), piece.Values.capacity() * sizeof(double));
+                }
             } else if (fields != piece.Fields) {
                 return fail(FieldsMessage(piece.Fields, fields));
             }
@@ -246,16 +251,22 @@ bool JoinPieces(std::vector<TPiece>& pieces, TPointFile& out, int& errorLine, st
     std::size_t total = 0;
     for (const TPiece& piece : pieces)
         total += piece.Points.size();
-    out.Points = std::move(pieces.front().Points);
-    out.Points.reserve(total);
-    for (std::size_t i = 1; i < pieces.size(); ++i)
-        out.Points.insert(out.Points.end(), pieces[i].Points.begin(), pieces[i].Points.end());
-    if (fields == 4) {
-        out.Values = std::move(pieces.front().Values);
-        out.Values.reserve(total);
-        for (std::size_t i = 1; i < pieces.size(); ++i)
-            out.Values.insert(out.Values.end(), pieces[i].Values.begin(), pieces[i].Values.end());
-    }
+    // The pieces joined: one piece as it is, more into a buffer of the whole size.
+    const auto join = [&](auto member, auto& into) {
+        if (pieces.size() == 1) {
+            into = std::move(pieces.front().*member);
+            return;
+        }
+        into.reserve(total);
+        AdviseLargePages(into.data(), total * sizeof(into[0]));
+        for (TPiece& piece : pieces) {
+            into.insert(into.end(), (piece.*member).begin(), (piece.*member).end());
+            (piece.*member) = {};
+        }
+    };
+    join(&TPiece::Points, out.Points);
+    if (fields == 4)
+        join(&TPiece::Values, out.Values);
     return true;
 }
 

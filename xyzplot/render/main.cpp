@@ -6,6 +6,7 @@
 
 #include "ColorBar.h"
 #include "ImageCanvas.h"
+#include "MemoryAdvice.h"
 #include "PainterCanvas.h"
 #include "PlotFrame.h"
 #include "PointFile.h"
@@ -78,6 +79,8 @@ TPointFile ReadSet(const TSetOptions& options)
     if (!fromStdin && !file.isSequential() && file.size() > 0) {
         size = file.size();
         begin = reinterpret_cast<const char*>(file.map(0, size));
+        if (begin != nullptr)
+            PrefaultMapping(begin, std::size_t(size));
     }
     if (begin == nullptr) {
         file.unsetError();   // a file that cannot be mapped is read
