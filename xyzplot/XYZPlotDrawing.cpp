@@ -541,52 +541,36 @@ void TPlotPass::DrawSurface(const TXYZPointSet& set, const TPixel* cached, const
     const bool flipRows = f == 2 || f == 3;
     const bool rowsOuter = (f == 0 && s == 1) || (f == 1 && s == 0) || (f == 2 && s == 3) ||
                            (f == 3 && s == 2);
-    if (cached != nullptr && byValue == nullptr) {
-        Canvas.SurfaceCells(cached, columns, rows, {flipColumns, flipRows, rowsOuter});
+    const TCellOrder order{flipColumns, flipRows, rowsOuter};
+    if (cached == nullptr) {   // element by element
+        ForEachCell(columns, rows, order,
+                    [&](std::int64_t k) { DrawSurfaceCell(set, int(k % columns), int(k / columns)); });
         return;
     }
-    // Element by element, or the cells' corners gathered in drawing order
-    // and handed over in batches of up to BatchCells cells.
+    if (byValue == nullptr) {
+        Canvas.SurfaceCells(cached, columns, rows, order);
+        return;
+    }
+    // Coloured: the cells' corners and fills gathered in drawing order and handed over
+    // in batches of up to BatchCells cells.
     constexpr size_t BatchCells = 65536;
     std::vector<TPixel>& quads = Out.QuadCache;
-    quads.clear();
-    if (cached != nullptr)
-        quads.reserve(std::min(size_t(columns - 1) * size_t(rows - 1), BatchCells) * 4);
     std::vector<TColor>& fills = Out.FillCache;
+    quads.clear();
     fills.clear();
+    quads.reserve(std::min(size_t(columns - 1) * size_t(rows - 1), BatchCells) * 4);
     const auto flush = [&] {
-        if (!quads.empty() && byValue != nullptr)
+        if (!fills.empty())
             Canvas.FilledPolygons(quads.data(), fills.data(), std::int64_t(fills.size()), 4);
-        else if (!quads.empty())
-            Canvas.Polygons(quads.data(), std::int64_t(quads.size() / 4), 4);
         quads.clear();
         fills.clear();
     };
-    const auto cell = [&](int i, int j) {
-        const int c = flipColumns ? columns - 1 - i : i;
-        const int r = flipRows ? rows - 1 - j : j;
-        if (cached == nullptr) {
-            DrawSurfaceCell(set, c, r);
-            return;
-        }
-        if (c >= columns - 1 || r >= rows - 1)
-            return;
-        const std::int64_t k = c + std::int64_t(r) * columns;
+    ForEachCell(columns, rows, order, [&](std::int64_t k) {
         quads.insert(quads.end(), {cached[k], cached[k + 1], cached[k + 1 + columns], cached[k + columns]});
-        if (byValue != nullptr)
-            fills.push_back((*byValue)((PointValue(set, k) + PointValue(set, k + 1) +
-                                        PointValue(set, k + 1 + columns) + PointValue(set, k + columns)) / 4));
-        if (quads.size() == BatchCells * 4)
+        fills.push_back((*byValue)((PointValue(set, k) + PointValue(set, k + 1) + PointValue(set, k + 1 + columns) +
+                                    PointValue(set, k + columns)) / 4));
+        if (fills.size() == BatchCells)
             flush();
-    };
-    if (rowsOuter) {
-        for (int j = 0; j < rows; ++j)
-            for (int i = 0; i < columns; ++i)
-                cell(i, j);
-    } else {
-        for (int i = 0; i < columns; ++i)
-            for (int j = 0; j < rows; ++j)
-                cell(i, j);
-    }
+    });
     flush();
 }

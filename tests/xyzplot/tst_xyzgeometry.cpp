@@ -115,6 +115,42 @@ static TXYZGeometry TurnedBox(double phi, double theta, double psi, double vanis
     return g;
 }
 
+// What is wrong with `form`'s projection of the run [first, first + n) of the points
+// (empty when nothing): a pixel other than the one-point projection's, or a pixel
+// written past the run. The form is set back to the best afterwards.
+static QString FormDiffers(TCpuForm form, const TProjector& proj, const std::vector<TXYZPoint>& points,
+                           std::size_t first, std::size_t n)
+{
+    static const char* const names[] = {"plain", "SSE2", "AVX", "AVX-512"};
+    SetCpuForm(form);
+    if (CpuForm() != form)
+        return QStringLiteral("%1 form: not taken").arg(QLatin1String(names[int(form)]));
+    std::vector<TPixel> out(n + 1, TPixel{7, 7});
+    proj.Pixels(points.data() + first, std::int64_t(n), out.data());
+    SetCpuForm(BestCpuForm());
+    for (std::size_t i = 0; i < n; ++i) {
+        const TPixel expected = proj.Pixel(points[first + i]);
+        if (!(out[i] == expected))
+            return QStringLiteral("%1 form, run of %2 from %3: point %4 at (%5, %6), expected (%7, %8)")
+                .arg(QLatin1String(names[int(form)])).arg(n).arg(first).arg(first + i)
+                .arg(out[i].X).arg(out[i].Y).arg(expected.X).arg(expected.Y);
+    }
+    if (!(out[n] == TPixel{7, 7}))
+        return QStringLiteral("%1 form, run of %2 from %3: a pixel written past the run")
+            .arg(QLatin1String(names[int(form)])).arg(n).arg(first);
+    return {};
+}
+
+// Every form this processor can run.
+static std::vector<TCpuForm> Forms()
+{
+    std::vector<TCpuForm> forms;
+    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx, TCpuForm::Avx512})
+        if (form <= BestCpuForm())
+            forms.push_back(form);
+    return forms;
+}
+
 static TXYZGeometry FlatView()
 {
     TXYZGeometry g;
@@ -482,31 +518,12 @@ void TestXYZGeometry::everyFormProjectsAsPixel()
     points.insert(points.begin(), odd.begin(), odd.end());
     points.insert(points.end(), odd.begin(), odd.end());
 
-    const char* formNames[] = {"plain", "SSE2", "AVX", "AVX-512"};
-    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx, TCpuForm::Avx512}) {
-        if (form > BestCpuForm())
-            continue;
-        SetCpuForm(form);
-        QCOMPARE(CpuForm(), form);
-        for (std::size_t run = 1; run <= 9; ++run) {
-            for (std::size_t first = 0; first < points.size(); first += run) {
-                const std::size_t n = std::min(run, points.size() - first);
-                std::vector<TPixel> out(n + 1, TPixel{7, 7});
-                proj.Pixels(points.data() + first, std::int64_t(n), out.data());
-                for (std::size_t i = 0; i < n; ++i)
-                    if (!(out[i] == proj.Pixel(points[first + i]))) {
-                        SetCpuForm(BestCpuForm());
-                        QFAIL(qPrintable(QStringLiteral("%1 form, run of %2: point %3 at (%4, %5), expected (%6, %7)")
-                                             .arg(QLatin1String(formNames[int(form)])).arg(run).arg(first + i)
-                                             .arg(out[i].X).arg(out[i].Y)
-                                             .arg(proj.Pixel(points[first + i]).X)
-                                             .arg(proj.Pixel(points[first + i]).Y)));
-                    }
-                QCOMPARE(out[n], (TPixel{7, 7}));   // nothing written past the run
-            }
-        }
-    }
-    SetCpuForm(BestCpuForm());
+    for (const TCpuForm form : Forms())
+        for (std::size_t run = 1; run <= 9; ++run)
+            for (std::size_t first = 0; first < points.size(); first += run)
+                if (const QString wrong = FormDiffers(form, proj, points, first, std::min(run, points.size() - first));
+                    !wrong.isEmpty())
+                    QFAIL(qPrintable(wrong));
 }
 
 void TestXYZGeometry::pointsOnPixelEdgesProjectAsPixel_data()
@@ -563,20 +580,9 @@ void TestXYZGeometry::pointsOnPixelEdgesProjectAsPixel()
     }
     QVERIFY(points.size() > 17 * 300);
 
-    const char* formNames[] = {"plain", "SSE2", "AVX", "AVX-512"};
-    for (const TCpuForm form : {TCpuForm::Plain, TCpuForm::Sse2, TCpuForm::Avx, TCpuForm::Avx512}) {
-        if (form > BestCpuForm())
-            continue;
-        SetCpuForm(form);
-        std::vector<TPixel> out(points.size());
-        proj.Pixels(points.data(), std::int64_t(points.size()), out.data());
-        SetCpuForm(BestCpuForm());
-        for (std::size_t i = 0; i < points.size(); ++i)
-            if (!(out[i] == proj.Pixel(points[i])))
-                QFAIL(qPrintable(QStringLiteral("%1 form: point %2 at (%3, %4), expected (%5, %6)")
-                                     .arg(QLatin1String(formNames[int(form)])).arg(i).arg(out[i].X).arg(out[i].Y)
-                                     .arg(proj.Pixel(points[i]).X).arg(proj.Pixel(points[i]).Y)));
-    }
+    for (const TCpuForm form : Forms())
+        if (const QString wrong = FormDiffers(form, proj, points, 0, points.size()); !wrong.isEmpty())
+            QFAIL(qPrintable(wrong));
 }
 
 QTEST_APPLESS_MAIN(TestXYZGeometry)

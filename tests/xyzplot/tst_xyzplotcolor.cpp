@@ -12,6 +12,7 @@
 #include "ValueColors.h"
 
 #include <QFontMetrics>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTest>
 #include <cmath>
@@ -68,6 +69,7 @@ private slots:
     void markersTakeTheirValuesColour();
     void rangeFollowsValuesChangedInPlace();
     void linesAndFacetsTakeTheirColours();
+    void everyCellTakesItsCornersMean();
     void markerSizesPerPoint();
     void twoThreadsDrawAsOne_data();
     void twoThreadsDrawAsOne();
@@ -314,6 +316,58 @@ void TestXYZPlotColor::linesAndFacetsTakeTheirColours()
             QCOMPARE(ops, (QStringList{"pen 255", "brush 16711680", "pen " + colour(0.8), "line", "pen " + colour(0.2),
                                        "line", "pen " + colour(1), "line", "pen " + colour(1), "line", "pen 0"}));
         }
+    }
+}
+
+// A turned surface of many cells with a value of its own at each corner: every cell
+// is drawn once, filled with the colour of its own corners' mean (not a neighbour's),
+// however the cells are ordered and batched.
+void TestXYZPlotColor::everyCellTakesItsCornersMean()
+{
+    const int columns = 12, rows = 9;
+    std::vector<TXYZPoint> points;
+    std::vector<double> values;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            points.emplace_back(double(c) / (columns - 1), double(r) / (rows - 1), 0.2 * std::sin(c + 2.0 * r));
+            values.push_back(double((37 * (c + columns * r)) % 256));
+        }
+    TXYZPointSet set = SetOf(points, columns, rows, dsSurface);
+    set.ColorBy = cbValue;
+    set.Values = values.data();
+    const TValueColors colors = *ValueColorsOf(set);
+    for (const bool fast : {true, false}) {
+        TXYZPlot plot;
+        plot.SetAutoRedraw(false);
+        plot.SetFastPaths(fast);
+        plot.PointSets = {&set};
+        RecordingCanvas canvas;
+        plot.RenderTo(canvas, 400, 300);
+        const TProjector proj = plot.Geometry().Projector(400, 300);
+        QMap<QString, TColor> fillOf;   // each cell's polygon and its colour
+        for (int r = 0; r + 1 < rows; ++r)
+            for (int c = 0; c + 1 < columns; ++c) {
+                const int k = c + columns * r;
+                const int corners[4] = {k, k + 1, k + 1 + columns, k + columns};
+                TPixel p[4];
+                for (int i = 0; i < 4; ++i)
+                    p[i] = proj.Pixel(points[size_t(corners[i])]);
+                fillOf.insert("polygon " + RecordingCanvas::Points(p, 4),
+                              colors((values[size_t(k)] + values[size_t(k + 1)] + values[size_t(k + 1 + columns)] +
+                                      values[size_t(k + columns)]) / 4));
+            }
+        QCOMPARE(fillOf.size(), (columns - 1) * (rows - 1));   // no two cells alike
+        TColor brush = 0;
+        int drawn = 0;
+        for (const QString& op : canvas.Ops) {
+            if (op.startsWith("brush "))
+                brush = op.section(' ', 1, 1).toUInt();
+            else if (const auto cell = fillOf.constFind(op); cell != fillOf.cend()) {
+                QVERIFY2(brush == *cell, qPrintable(op));
+                ++drawn;
+            }
+        }
+        QCOMPARE(drawn, (columns - 1) * (rows - 1));
     }
 }
 
